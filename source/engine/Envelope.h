@@ -1,0 +1,57 @@
+#pragma once
+// The exponential (RC-style) ADSR envelope of a voice, stepped once per host-rate sample.
+// Three per voice: ENV-1, ENV-2 and the fixed fast gate envelope of the amplifier's GATE mode.
+
+#include <cstdint>
+
+struct BlockParams;
+
+struct Envelope
+{
+    enum Stage : int32_t { idle = 0, attack = 1, decaySustain = 2, releasing = 3 };
+
+    int32_t stage = idle;
+    int32_t level = 0;       // Q30, 0 … 1.0
+    int32_t attackCoef = 0;  // Q30 one-pole coefficients
+    int32_t decayCoef = 0;
+    int32_t releaseCoef = 0;
+    int32_t sustain = 0;     // Q30
+
+    // One control step; returns the output level >> 6 (Q24, 0 … 1.0).
+    int32_t step() noexcept;
+    // Attack from the present level.
+    void retrigger() noexcept { stage = attack; }
+    // Release unless idle.
+    void release() noexcept
+    {
+        if (stage != idle)
+            stage = releasing;
+    }
+    // Idle at level 0.
+    void silence() noexcept
+    {
+        stage = idle;
+        level = 0;
+    }
+    int32_t output() const noexcept { return level >> 6; }
+};
+
+// Offset of the envelope times in steps of the time-coefficient table for a key-follow amount and a
+// pitch (Q16 semitones): every time halves for each 24 semitones above note 60 at full key follow.
+int32_t envelopeKeyShift (float keyFollow, int32_t pitch) noexcept;
+
+// Index into the time-coefficient table of an attack (parameter 0 … 1), before key shift and tolerance.
+int32_t attackTimeIndex (float attack) noexcept;
+// Index of a decay or release time (parameter 0 … 1), before key shift and tolerance.
+int32_t decayTimeIndex (float time) noexcept;
+
+// Coefficient of the table at an index, clamped to the table.
+int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept;
+
+// Sets the coefficients of one user envelope from its five parameters, the key shift pitch and the
+// tolerance offset (steps).
+void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, float a, float d, float s, float r,
+                              float key, int32_t pitch, int32_t toleranceSteps) noexcept;
+
+// The gate envelope's fixed coefficients: 1.5 ms attack and decay, 4 ms release, full sustain.
+void setGateEnvelopeCoefficients (Envelope& env, const int32_t* table, int size) noexcept;
