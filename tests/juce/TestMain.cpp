@@ -1,0 +1,19 @@
+// Test entry point: a framework environment, and a private library folder so no test touches the user's files.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+int main (int argc, char** argv)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("velmor-tests-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()));
+    folder.createDirectory();
+    setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 0);
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    testing::InitGoogleTest (&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    folder.deleteRecursively();
+    return result;
+}
