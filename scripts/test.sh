@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+# The editor tests need a display; a virtual one serves when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  xvfb-run -a ctest --test-dir build --output-on-failure -j"$(nproc)"
+else
+  ctest --test-dir build --output-on-failure -j"$(nproc)"
+fi

@@ -1,0 +1,108 @@
+// The preset identity, preset application and the instance state blob the host stores with a project.
+#include "VelmorProcessor.h"
+
+namespace
+{
+constexpr uint32_t kStateMagic = 0x21324356; // the bytes "VC2!"
+
+void appendLittleEndian (juce::MemoryBlock& block, uint32_t v)
+{
+    const uint8_t bytes[4] = { (uint8_t) v, (uint8_t) (v >> 8), (uint8_t) (v >> 16), (uint8_t) (v >> 24) };
+    block.append (bytes, 4);
+}
+
+uint32_t readLittleEndian (const uint8_t* p)
+{
+    return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
+}
+} // namespace
+
+void VelmorProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! applyingPreset)
+        modified.exchange (true);
+}
+
+void VelmorProcessor::loadPreset (int index)
+{
+    if ((unsigned) index >= (unsigned) library.size())
+        return;
+
+    const PresetRecord& record = library[index];
+    float values[kNumParams] = {};
+    if (! library.loadValues (record, values))
+        return;
+
+    presetName = record.name;
+    presetBank = record.bank;
+    presetCategory = record.category;
+    currentPreset = index;
+
+    applyingPreset = true;
+    for (int i = 0; i < kNumParams; ++i)
+        if (auto* parameter = params.getParameter (kParams[i].id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
+    applyingPreset = false;
+
+    modified.exchange (false);
+    ++presetSerial;
+}
+
+void VelmorProcessor::captureValues (float* values) const
+{
+    for (int i = 0; i < kNumParams; ++i)
+        values[i] = rawValues[(size_t) i]->load();
+}
+
+void VelmorProcessor::getStateInformation (juce::MemoryBlock& block)
+{
+    const auto state = params.copyState();
+    std::unique_ptr<juce::XmlElement> xml (state.createXml());
+    if (xml == nullptr)
+        return;
+
+    xml->setAttribute ("presetName", presetName);
+    xml->setAttribute ("presetBank", presetBank);
+    xml->setAttribute ("presetCategory", presetCategory);
+    xml->setAttribute ("modified", modified.load() ? "1" : "0");
+    xml->setAttribute ("version", "1.0");
+
+    const juce::String text = xml->toString (juce::XmlElement::TextFormat().singleLine());
+    const size_t length = text.getNumBytesAsUTF8();
+
+    block.reset();
+    appendLittleEndian (block, kStateMagic);
+    appendLittleEndian (block, (uint32_t) length);
+    block.append (text.toRawUTF8(), length);
+    const char zero = 0;
+    block.append (&zero, 1);
+}
+
+void VelmorProcessor::setStateInformation (const void* data, int size)
+{
+    if (data == nullptr || size <= 8)
+        return;
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    if (readLittleEndian (bytes) != kStateMagic)
+        return;
+    const uint32_t length = readLittleEndian (bytes + 4);
+    if (length == 0)
+        return;
+
+    const size_t textBytes = juce::jmin ((size_t) size - 8, (size_t) length);
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) textBytes);
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr || ! xml->hasTagName ("VELMOR"))
+        return;
+
+    applyingPreset = true;
+    params.replaceState (juce::ValueTree::fromXml (*xml));
+    applyingPreset = false;
+
+    presetName = xml->getStringAttribute ("presetName", "Init");
+    presetBank = xml->getStringAttribute ("presetBank", {});
+    presetCategory = xml->getStringAttribute ("presetCategory", {});
+    currentPreset = library.find (presetBank, presetName);
+    modified.exchange (xml->getBoolAttribute ("modified", false));
+    ++presetSerial;
+}

@@ -1,0 +1,72 @@
+#include "VelmorProcessor.h"
+
+VelmorProcessor::VelmorProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      params (*this, nullptr, "VELMOR", createLayout())
+{
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        rawValues[(size_t) i] = params.getRawParameterValue (kParams[i].id);
+        params.addParameterListener (kParams[i].id, this);
+    }
+
+    settings = loadSettings();
+    velocityCurve = settings.velocityCurve;
+    engine.setChorusNoise (settings.chorusNoise);
+    if (settings.oversampling != engine.getOversampling())
+    {
+        suspendProcessing (true);
+        engine.setOversampling (settings.oversampling);
+        engine.prepare (sampleRate);
+        suspendProcessing (false);
+    }
+
+    const int danceBass = library.find ("Velmor Factory", "Dance Bass");
+    if (danceBass >= 0)
+        loadPreset (danceBass);
+}
+
+VelmorProcessor::~VelmorProcessor()
+{
+    for (int i = 0; i < kNumParams; ++i)
+        params.removeParameterListener (kParams[i].id, this);
+}
+
+void VelmorProcessor::prepareToPlay (double rate, int maximumBlockSize)
+{
+    engine.setOversampling (settings.oversampling);
+    sampleRate = rate;
+    engine.prepare (rate);
+    midiCollector.reset (rate);
+    keyboardState.reset();
+
+    const int size = juce::jmax (1, maximumBlockSize);
+    scratch.setSize (2, size, false, true, false);
+    collected.ensureSize (4096);
+}
+
+bool VelmorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto out = layout.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessorEditor* VelmorProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void VelmorProcessor::applySettings (const UserSettings& newSettings)
+{
+    settings = newSettings;
+    velocityCurve = settings.velocityCurve;
+    engine.setChorusNoise (settings.chorusNoise);
+
+    if (settings.oversampling == engine.getOversampling())
+        return;
+
+    suspendProcessing (true);
+    engine.setOversampling (settings.oversampling);
+    engine.prepare (sampleRate);
+    suspendProcessing (false);
+}

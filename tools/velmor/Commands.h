@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Arguments.h"
+
+// Each subcommand of the velmor tool; returns the exit status. Bad input throws ToolError.
+int runRender (Arguments& args);
+int runShow (Arguments& args);

@@ -1,0 +1,168 @@
+// velmor render: MIDI through the processor's real audio callback into a WAV file.
+#include "Commands.h"
+#include "SoundOptions.h"
+#include "TimedEvents.h"
+#include "ToolError.h"
+#include "VelmorProcessor.h"
+#include "WavWriter.h"
+
+#include <cmath>
+
+namespace
+{
+// The host's transport as the tool reports it to the processor.
+class ToolPlayHead : public juce::AudioPlayHead
+{
+public:
+    double tempo = 120.0, ppq = 0.0, rate = 48000.0;
+    bool playing = false;
+    long long blockStart = 0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (tempo);
+        info.setIsPlaying (playing);
+        info.setPpqPosition (playing ? ppq + (double) blockStart / rate * tempo / 60.0 : ppq);
+        info.setTimeInSamples (blockStart);
+        return info;
+    }
+};
+
+struct RenderOptions
+{
+    int rate = 48000;
+    int block = 512;
+    int oversampling = 4;
+    int velocityCurve = 1;
+    bool chorusNoise = false;
+    double tempo = 120.0;
+    bool play = false;
+    double ppq = 0.0;
+    std::string eventsFile, midiFile, out;
+    long long samples = -1;
+    double seconds = 2.0;
+    SoundOptions sound;
+};
+
+RenderOptions parse (Arguments& args)
+{
+    RenderOptions o;
+    while (! args.done())
+    {
+        const auto option = args.next();
+        if (o.sound.consume (option, args))
+            continue;
+        if (option == "--rate")
+            o.rate = args.intValue (option, 8000, 384000);
+        else if (option == "--block")
+            o.block = args.intValue (option, 1, 65536);
+        else if (option == "--oversampling")
+        {
+            o.oversampling = args.intValue (option, 2, 4);
+            if (o.oversampling == 3)
+                throw ToolError ("option --oversampling: 2 or 4");
+        }
+        else if (option == "--velocity-curve")
+        {
+            const auto v = args.value (option);
+            if (v == "soft") o.velocityCurve = 0;
+            else if (v == "linear") o.velocityCurve = 1;
+            else if (v == "hard") o.velocityCurve = 2;
+            else throw ToolError ("option --velocity-curve: soft, linear or hard, not '" + v + "'");
+        }
+        else if (option == "--chorus-noise")
+            o.chorusNoise = true;
+        else if (option == "--tempo")
+            o.tempo = args.doubleValue (option, 1e-6, 1000.0);
+        else if (option == "--play")
+            o.play = true;
+        else if (option == "--ppq")
+            o.ppq = args.doubleValue (option, -1e9, 1e9);
+        else if (option == "--events")
+            o.eventsFile = args.value (option);
+        else if (option == "--midi")
+            o.midiFile = args.value (option);
+        else if (option == "--samples")
+        {
+            long long n = 0;
+            const auto text = args.value (option);
+            if (! parseInt (text, n) || n < 0 || n > 100000000LL)
+                throw ToolError ("option --samples: '" + text + "' is not a sample count");
+            o.samples = n;
+        }
+        else if (option == "--seconds")
+            o.seconds = args.doubleValue (option, 0.0, 3600.0);
+        else if (option == "--out")
+            o.out = args.value (option);
+        else
+            throw ToolError ("unknown option '" + option + "'");
+    }
+    if (o.out.empty())
+        throw ToolError ("option --out FILE is required");
+    if (! o.eventsFile.empty() && ! o.midiFile.empty())
+        throw ToolError ("options --events and --midi exclude each other");
+    return o;
+}
+} // namespace
+
+int runRender (Arguments& args)
+{
+    RenderOptions o = parse (args);
+
+    std::vector<TimedEvent> events;
+    if (! o.eventsFile.empty())
+        events = readEventsFile (o.eventsFile);
+    else if (! o.midiFile.empty())
+        events = readMidiFile (o.midiFile, o.rate);
+
+    const long long total = o.samples >= 0 ? o.samples : (long long) std::llround (o.seconds * o.rate);
+
+    VelmorProcessor processor;
+    UserSettings settings = processor.settings;
+    settings.oversampling = o.oversampling;
+    settings.velocityCurve = o.velocityCurve;
+    settings.chorusNoise = o.chorusNoise;
+    processor.applySettings (settings);
+
+    ToolPlayHead head;
+    head.tempo = o.tempo;
+    head.playing = o.play;
+    head.ppq = o.ppq;
+    head.rate = o.rate;
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (o.rate, o.block);
+    processor.prepareToPlay (o.rate, o.block);
+
+    o.sound.apply (processor);
+
+    std::vector<float> left ((size_t) total), right ((size_t) total);
+    juce::AudioBuffer<float> buffer (2, o.block);
+    juce::MidiBuffer midi;
+    size_t next = 0;
+
+    for (long long start = 0; start < total; start += o.block)
+    {
+        const int n = (int) std::min<long long> (o.block, total - start);
+        head.blockStart = start;
+        midi.clear();
+        for (; next < events.size() && events[next].sample < start + n; ++next)
+        {
+            const auto& e = events[next];
+            if (e.isParam)
+                setParameterValue (processor, e.paramIndex, e.paramValue);
+            else
+                midi.addEvent (e.message, (int) (e.sample - start));
+        }
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, left.begin() + start);
+        std::copy (buffer.getReadPointer (1), buffer.getReadPointer (1) + n, right.begin() + start);
+    }
+    processor.setPlayHead (nullptr);
+
+    if (! writeFloatWav (o.out, left, right, o.rate))
+        throw ToolError ("cannot write '" + o.out + "'");
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "TimedEvents.h"
+#include "Arguments.h"
+#include "ParamTable.h"
+#include "ToolError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+[[noreturn]] void badLine (const std::string& path, int line, const std::string& text, const std::string& why)
+{
+    throw ToolError (path + ":" + std::to_string (line) + ": " + why + ": '" + text + "'");
+}
+
+int intField (const std::string& field, int lo, int hi, const std::string& path, int line, const std::string& text, const char* what)
+{
+    long long v = 0;
+    if (! parseInt (field, v) || v < lo || v > hi)
+        badLine (path, line, text, std::string ("bad ") + what);
+    return (int) v;
+}
+} // namespace
+
+std::vector<TimedEvent> readEventsFile (const std::string& path)
+{
+    std::ifstream in (path);
+    if (! in)
+        throw ToolError ("cannot read events file '" + path + "'");
+
+    std::vector<TimedEvent> events;
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline (in, text))
+    {
+        ++lineNumber;
+        if (! text.empty() && text.back() == '\r')
+            text.pop_back();
+        std::istringstream fields (text);
+        std::vector<std::string> f;
+        for (std::string word; fields >> word;)
+            f.push_back (word);
+        if (f.empty() || f[0][0] == '#')
+            continue;
+
+        TimedEvent e;
+        long long sample = 0;
+        if (! parseInt (f[0], sample) || sample < 0)
+            badLine (path, lineNumber, text, "bad sample position");
+        e.sample = sample;
+        if (f.size() < 2)
+            badLine (path, lineNumber, text, "missing event kind");
+        const std::string& kind = f[1];
+        const auto expect = [&] (size_t count) {
+            if (f.size() != count + 2)
+                badLine (path, lineNumber, text, "'" + kind + "' takes " + std::to_string (count) + " argument(s)");
+        };
+
+        if (kind == "on")
+        {
+            expect (2);
+            const int note = intField (f[2], 0, 127, path, lineNumber, text, "note");
+            const int velocity = intField (f[3], 0, 127, path, lineNumber, text, "velocity");
+            e.message = velocity > 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity)
+                                     : juce::MidiMessage::noteOff (1, note, (juce::uint8) 0);
+        }
+        else if (kind == "off")
+        {
+            expect (1);
+            e.message = juce::MidiMessage::noteOff (1, intField (f[2], 0, 127, path, lineNumber, text, "note"), (juce::uint8) 0);
+        }
+        else if (kind == "cc")
+        {
+            expect (2);
+            const int number = intField (f[2], 0, 127, path, lineNumber, text, "controller number");
+            const int value = intField (f[3], 0, 127, path, lineNumber, text, "controller value");
+            e.message = juce::MidiMessage::controllerEvent (1, number, value);
+        }
+        else if (kind == "bend")
+        {
+            expect (1);
+            e.message = juce::MidiMessage::pitchWheel (1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
+        }
+        else if (kind == "param")
+        {
+            expect (2);
+            e.isParam = true;
+            e.paramIndex = findParam (f[2]);
+            if (e.paramIndex < 0)
+                badLine (path, lineNumber, text, "unknown parameter '" + f[2] + "'");
+            double v = 0;
+            if (! parseDouble (f[3], v))
+                badLine (path, lineNumber, text, "bad parameter value");
+            e.paramValue = (float) v;
+        }
+        else
+        {
+            badLine (path, lineNumber, text, "unknown event kind '" + kind + "'");
+        }
+        events.push_back (e);
+    }
+
+    std::stable_sort (events.begin(), events.end(), [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
+    return events;
+}
+
+std::vector<TimedEvent> readMidiFile (const std::string& path, double rate)
+{
+    juce::FileInputStream stream { juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (path)) };
+    if (! stream.openedOk())
+        throw ToolError ("cannot read MIDI file '" + path + "'");
+
+    juce::MidiFile file;
+    int fileType = 0;
+    if (! file.readFrom (stream, true, &fileType))
+        throw ToolError ("'" + path + "' is not a standard MIDI file");
+    if (fileType != 0 && fileType != 1)
+        throw ToolError ("'" + path + "' is a type " + std::to_string (fileType) + " MIDI file; types 0 and 1 are read");
+    file.convertTimestampTicksToSeconds();
+
+    std::vector<TimedEvent> events;
+    for (int t = 0; t < file.getNumTracks(); ++t)
+    {
+        const auto* track = file.getTrack (t);
+        for (const auto* holder : *track)
+        {
+            const auto& m = holder->message;
+            if (m.isMetaEvent() || m.isSysEx())
+                continue;
+            TimedEvent e;
+            e.sample = (long long) std::llround (m.getTimeStamp() * rate);
+            e.message = m;
+            events.push_back (e);
+        }
+    }
+    std::stable_sort (events.begin(), events.end(), [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
+    return events;
+}
