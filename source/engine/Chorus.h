@@ -1,0 +1,85 @@
+#pragma once
+// Stereo bucket-brigade ensemble: the mono voice sum feeds two clocked 128-bucket delay lines swept in
+// opposite directions by one triangle LFO (line A to the left, line B to the right), each added to the
+// untouched dry signal. The Juno types (I, II, I+II) compress before and expand after the lines and round
+// the triangle; the JX types run without compander on a pure triangle. An optional hiss generator adds
+// the band-limited noise of the delay chips. Runs at the host rate, in place, on Q24 samples.
+
+#include <cstdint>
+
+class Chorus
+{
+public:
+    static constexpr int kBuckets = 128;
+    static constexpr int kCompanderEntries = 1025;
+
+    // Chorus modes, the values of the chorus choice.
+    enum Mode : int { off = 0, juno1 = 1, juno2 = 2, juno12 = 3, jx1 = 4, jx2 = 5 };
+
+    Chorus() noexcept;
+
+    // Stores the rate, designs the coefficients, the clock constant and the compander table and clears
+    // both lines, the filters, the compander envelope and the hiss filters. The LFO phase, the swept
+    // delay ends and the wet level keep their values.
+    void prepare (double rate);
+
+    // The engine's chorus-noise setting, copied in before each chunk.
+    void setHiss (bool on) noexcept { hissOn = on; }
+
+    // Processes count samples in place. mode is the chorus choice, depth the intensity in Q24.
+    void process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept;
+
+    bool isJx() const noexcept { return jx; }
+    int32_t wetLevel() const noexcept { return wet; }
+    int32_t minimumDelay() const noexcept { return minDelay; }
+    int32_t maximumDelay() const noexcept { return maxDelay; }
+    uint32_t lfoPhase() const noexcept { return phase; }
+    int32_t companderGain (int index) const noexcept { return companderTable[index]; }
+
+private:
+    struct Line
+    {
+        int32_t samples[kBuckets];
+        int32_t gains[kBuckets];
+        int writeIndex;
+        uint32_t clockPhase;
+        int32_t previousInput;
+        int32_t heldOutput;
+        int32_t heldGain;
+        int32_t out1, out2, out3;
+    };
+
+    struct HissChain
+    {
+        uint32_t random;
+        int32_t lowCut, stage1, stage2, stage3;
+    };
+
+    void clearLine (Line& l) noexcept;
+    // One host-rate sample of a bucket line with delay d (Q24 ms) fed by v; returns its filtered output.
+    int32_t runLine (Line& l, int32_t d, int32_t v, int32_t gain) noexcept;
+    // One sample of a hiss chain: a 5 kHz high-pass then three 9 kHz low-pass stages.
+    int32_t runHiss (HissChain& h) noexcept;
+
+    double sampleRate = 48000.0;
+    bool jx = false;
+    bool hissOn = false;
+    uint32_t phase = 0;
+    int32_t minDelay = 27850179;  // 1.66 ms
+    int32_t maxDelay = 89758106;  // 5.35 ms
+    int32_t wet = 0;
+    int32_t in1 = 0, in2 = 0;
+    int32_t envelope = 0;
+    Line lineA {}, lineB {};
+
+    int32_t filterCoef = 0;
+    int32_t attackCoef = 0;
+    int32_t releaseCoef = 0;
+    int32_t glideCoef = 0;
+    int32_t hissLowCutCoef = 0;  // 5 kHz
+    int32_t hissLowPassCoef = 0; // 9 kHz
+    uint64_t clockConstant = 0;
+    int32_t companderTable[kCompanderEntries] {};
+
+    HissChain hiss[3] { { 0x1d872b41u, 0, 0, 0, 0 }, { 0x2545F491u, 0, 0, 0, 0 }, { 0x9E3779B9u, 0, 0, 0, 0 } };
+};

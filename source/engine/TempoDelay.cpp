@@ -1,0 +1,111 @@
+#include "TempoDelay.h"
+
+#include "DelayLine.h"
+#include "DspTables.h"
+#include "FixedPoint.h"
+#include "RateTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace fx;
+
+namespace
+{
+// Note values in quarter notes: 1/32, 1/16T, 1/16, 1/8T, 1/16D, 1/8, 1/4T, 1/8D, 1/4, 1/4D, 1/2.
+const float kBeats[TempoDelay::kNoteValues] = { 0.125f, 1.0f / 6.0f, 0.25f, 1.0f / 3.0f, 0.375f, 0.5f,
+                                                2.0f / 3.0f, 0.75f, 1.0f, 1.5f, 2.0f };
+
+constexpr int32_t kBlockerPole = 1073204953; // 0.9995
+constexpr int32_t kSilentMix = 63;           // at or below this the faded-out delay freezes
+constexpr double kTimeGlideHz = 1.9894367886486917;  // 80 ms time constant
+constexpr double kMixGlideHz = 15.915494309189533;   // 10 ms time constant
+} // namespace
+
+double TempoDelay::noteSeconds (int noteValue, double tempo) noexcept
+{
+    const int index = std::clamp (noteValue, 0, kNoteValues - 1);
+    double seconds = 60.0 * (double) kBeats[index] / tempo;
+    if (! (seconds >= 0.01)) // also catches a tempo of 0 or below
+        seconds = 0.01;
+    if (seconds > 4.0)
+        seconds = 4.0;
+    return seconds;
+}
+
+void TempoDelay::prepare (double rate)
+{
+    sampleRate = rate;
+    const int length = powerOfTwoAbove ((int) (rate * 4.2) + 7);
+    bufferLeft.assign ((size_t) length, 0);
+    bufferRight.assign ((size_t) length, 0);
+    mask = length - 1;
+    writeIndex = 0;
+    time = 0;
+    mix = 0;
+    toneLeft = toneRight = 0;
+    timeGlideCoef = onePoleCoefficient (kTimeGlideHz, rate);
+    mixGlideCoef = onePoleCoefficient (kMixGlideHz, rate);
+}
+
+void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept
+{
+    if (bufferLeft.empty() || count < 1)
+        return;
+
+    const int64_t target = (int64_t) (noteSeconds (s.noteValue, s.tempo) * sampleRate * 65536.0);
+    const int32_t feedback = round32 ((double) s.feedback * 16777216.0);
+    const int32_t mixTarget = s.on ? round32 ((double) s.mix * 16777216.0) : 0;
+    if (! s.on && mix <= kSilentMix)
+    {
+        mix = 0;
+        return;
+    }
+    if (time < 1)
+        time = target;
+    const int32_t toneCoef = onePoleCoefficient (1200.0 * std::pow (12.0, (double) s.tone), sampleRate);
+
+    int32_t* bl = bufferLeft.data();
+    int32_t* br = bufferRight.data();
+    const auto& tanhTable = DspTables::get().tanhTable;
+
+    for (int n = 0; n < count; ++n)
+    {
+        time += ((target - time) * timeGlideCoef) >> 30;
+        onePole (mix, mixTarget, mixGlideCoef);
+
+        const int64_t p = (int64_t) writeIndex * 65536 - time;
+        const int32_t dL = readInterpolated (bl, mask, p);
+        const int32_t dR = readInterpolated (br, mask, p);
+
+        onePole (toneLeft, dL, toneCoef);
+        onePole (toneRight, dR, toneCoef);
+
+        // Saturated, DC-blocked repeats.
+        const int32_t sL = tableLookup (tanhTable, clamp32 (((int64_t) toneLeft * feedback) >> 24));
+        const int32_t sR = tableLookup (tanhTable, clamp32 (((int64_t) toneRight * feedback) >> 24));
+        const int32_t fL = (int32_t) (sL - (int64_t) blockLeft.previousInput
+                                      + (((int64_t) blockLeft.previousOutput * kBlockerPole) >> 30));
+        const int32_t fR = (int32_t) (sR - (int64_t) blockRight.previousInput
+                                      + (((int64_t) blockRight.previousOutput * kBlockerPole) >> 30));
+        blockLeft = { sL, fL };
+        blockRight = { sR, fR };
+
+        const int32_t xL = s.on ? left[n] : 0;
+        const int32_t xR = s.on ? right[n] : 0;
+        if (s.pingPong)
+        {
+            bl[writeIndex] = (int32_t) ((xL >> 1) + (xR >> 1) + (int64_t) fR);
+            br[writeIndex] = fL;
+        }
+        else
+        {
+            bl[writeIndex] = (int32_t) ((int64_t) fL + xL);
+            br[writeIndex] = (int32_t) ((int64_t) fR + xR);
+        }
+        writeIndex = (writeIndex + 1) & mask;
+
+        left[n] = (int32_t) (left[n] + (((int64_t) mix * dL) >> 24));
+        right[n] = (int32_t) (right[n] + (((int64_t) mix * dR) >> 24));
+    }
+}

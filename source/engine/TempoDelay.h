@@ -1,0 +1,57 @@
+#pragma once
+// Stereo delay whose time follows the host tempo in note values. The repeats pass a tone low-pass, a tanh
+// saturation and a DC blocker on their way back into the lines; ping-pong sends the dry sum into the left
+// line and crosses the repeats between the sides. Time and mix glide; once turned off and faded out the
+// delay is frozen (its lines kept) and the signal passes untouched. Runs at the host rate, in place.
+
+#include <cstdint>
+#include <vector>
+
+class TempoDelay
+{
+public:
+    static constexpr int kNoteValues = 11;
+
+    // The delay's controls for one chunk.
+    struct Settings
+    {
+        bool on = false;
+        int noteValue = 7;      // index of the note value, 1/32 … 1/2
+        float feedback = 0.35f; // 0 … 0.95
+        float mix = 0.25f;      // 0 … 1
+        float tone = 0.6f;      // 0 … 1: 1.2 … 14.4 kHz in the feedback path
+        bool pingPong = true;
+        double tempo = 120.0;   // beats per minute
+    };
+
+    // Sizes and clears both lines (at least 4.2 s each); write indices, delay time, mix and tone
+    // states 0.
+    void prepare (double rate);
+
+    void process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept;
+
+    // Delay time in seconds for a note value at a tempo, clamped to 0.01 … 4 s.
+    static double noteSeconds (int noteValue, double tempo) noexcept;
+
+    int64_t delayTime() const noexcept { return time; }
+    int32_t mixLevel() const noexcept { return mix; }
+    int lineLength() const noexcept { return (int) bufferLeft.size(); }
+
+private:
+    struct FeedbackBlocker
+    {
+        int32_t previousInput = 0;
+        int32_t previousOutput = 0;
+    };
+
+    std::vector<int32_t> bufferLeft, bufferRight;
+    int mask = 0;
+    int writeIndex = 0;
+    double sampleRate = 48000.0;
+    int64_t time = 0; // Q16 samples
+    int32_t mix = 0;
+    int32_t toneLeft = 0, toneRight = 0;
+    FeedbackBlocker blockLeft, blockRight;
+    int32_t timeGlideCoef = 0;
+    int32_t mixGlideCoef = 0;
+};
