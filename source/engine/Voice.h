@@ -3,6 +3,8 @@
 // the engine frame), followed by the oscillator, filter and amplifier state of the voice's signal path.
 
 #include "Envelope.h"
+#include "Filters.h"
+#include "Oscillator.h"
 
 #include <cstdint>
 
@@ -55,4 +57,23 @@ struct Voice
     int32_t envTolerance = 0;         // steps of the time-coefficient table
 
     // ---- oscillators, mixer, filters and amplifier (voice signal path) ----
+    Oscillator dco1, dco2, sub;       // free-running phases, never reset by a note or by prepare
+    int32_t subCount = 0;             // DCO-1 wraps counted by the sub oscillator's divider
+    int32_t hpfState = 0;             // Q24 low-pass state of the high-pass filter
+    int32_t boostState = 0;           // Q24 low-pass state of the bass boost
+    Ladder ladder;                    // VCF stages; ladder.clear() on prepare
+
+    // Velocity factors of the present chunk (Q24).
+    int32_t pitchEnvVelocity = 1 << 24;   // scales the DCO pitch envelope
+    int32_t mixEnvVelocity = 1 << 24;     // scales the DCO-2 mixer level
+    int32_t filterEnvVelocity = 1 << 24;  // scales the filter envelope
+    int32_t velocityGain = 1 << 24;       // amplifier gain of the velocity
+
+    // Control values of the present control step.
+    uint32_t inc1 = 0;                // DCO-1 phase increment
+    uint32_t inc2 = 0;                // DCO-2 phase increment
+    uint32_t pwThreshold = 0x80000000u; // pulse-width threshold in phase units (both DCOs)
+    int32_t dco2Level = 0;            // Q24 DCO-2 mixer level after envelope and velocity
+    int32_t cutoffCoef = 0;           // Q30 VCF coefficient
+    int32_t ampTarget = 0;            // Q24 amplifier gain at the end of the control step
 };

@@ -1,0 +1,38 @@
+#include "Amplifier.h"
+
+#include "DspTables.h"
+#include "FixedPoint.h"
+
+int32_t velocityFactor (int32_t amount, int32_t velocity) noexcept
+{
+    return (int32_t) (fx::kOneQ24 - fx::mulQ24 (amount, (int64_t) fx::kOneQ24 - velocity));
+}
+
+int32_t velocityGain (int32_t dynamics, int32_t velocity) noexcept
+{
+    const int64_t x = ((int64_t) dynamics * ((int64_t) fx::kOneQ24 - velocity)) >> 24;
+    const int64_t a = (-x * 409600) / 154112; // 1/256 dB → 1/4096 octave of amplitude, a ≤ 0
+    const int64_t o = a >> 12;
+    const int64_t i = a - o * 4096;
+    if (o < -30)
+        return 0;
+    const uint32_t e = DspTables::get().expTable[i];
+    return (int32_t) (((e >> -o) >> 14) << 8);
+}
+
+int32_t amplifierTarget (int32_t level, int32_t envelope, int32_t velGain, int32_t unisonGain,
+                         int32_t levelTrim) noexcept
+{
+    int64_t a = fx::mulQ24 (level, envelope);
+    a = fx::mulQ24 (a, velGain);
+    a = fx::mulQ24 (a, unisonGain);
+    return (int32_t) fx::mulQ24 (a, levelTrim);
+}
+
+int32_t amplifierOut (int32_t y, int32_t resonanceCompensation, int32_t driveOut, int32_t g) noexcept
+{
+    int64_t w = fx::mulQ24 (y, resonanceCompensation);
+    w = fx::mulQ24 (w, driveOut);
+    w = fx::mulQ24 (w, g) >> 1;
+    return 2 * tableLookup (DspTables::get().tanhSoftTable, fx::clamp32 (w));
+}
