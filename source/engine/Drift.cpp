@@ -1,0 +1,66 @@
+#include "Drift.h"
+
+#include "BlockParams.h"
+#include "Envelope.h"
+#include "FixedPoint.h"
+#include "Voice.h"
+
+namespace
+{
+constexpr int kSlowIndex = 3907;   // time constant ≈ 0.6 s
+constexpr int kJitterIndex = 2350; // ≈ 8.85 ms
+constexpr uint32_t kNoiseSeed = 0x1d872b41;
+} // namespace
+
+void driftStep (Voice& v, const BlockParams& bp) noexcept
+{
+    if (--v.driftCountdown <= 0)
+    {
+        const uint32_t r1 = fx::xorshift32 (v.random);
+        v.driftCountdown = (int32_t) ((bp.rate >> 2) + ((((int64_t) (r1 >> 16)) * bp.rate) >> 16));
+        for (int i = 0; i < 3; ++i)
+            v.driftTarget[i] = fx::drawToQ24 (fx::xorshift32 (v.random));
+    }
+    const int32_t slowCoef = envCoefAt (bp.envCoefTable, bp.envCoefSize, kSlowIndex);
+    for (int i = 0; i < 3; ++i)
+        fx::onePole (v.driftSlow[i], v.driftTarget[i], slowCoef);
+
+    const uint32_t r5 = fx::xorshift32 (v.random);
+    fx::onePole (v.jitter, fx::drawToQ24 (r5), envCoefAt (bp.envCoefTable, bp.envCoefSize, kJitterIndex));
+
+    const int64_t D = bp.driftAmount;
+    const int64_t wander = fx::mulQ24 (v.driftSlow[0], 1006633) + fx::mulQ24 (v.jitter, 335544);
+    v.commonDrift = (int32_t) (fx::mulQ24 (D, wander) >> 8);
+    v.dco1Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[1], 1174405)) >> 8);
+    v.dco2Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[2], 1174405)) >> 8);
+}
+
+void applyTolerance (Voice& v, int32_t V) noexcept
+{
+    v.pitchTolerance = (int32_t) ((fx::mulQ24 (V, v.tolPitch) * 2294) >> 24);
+    v.cutoffTolerance = (int32_t) (((int64_t) V * v.tolCutoff) >> 31);
+    v.envTolerance = (int32_t) ((fx::mulQ24 (v.tolEnv, V) * 25) >> 23);
+    v.pwTolerance = (int32_t) ((fx::mulQ24 (V, v.tolPw) * 503316) >> 24);
+}
+
+VoiceSeeds voiceSeeds (int slot) noexcept
+{
+    uint32_t h = (uint32_t) (677653 + 7919 * slot);
+    uint32_t r[12];
+    for (int i = 1; i <= 11; ++i)
+        r[i] = fx::xorshift32 (h);
+
+    VoiceSeeds s;
+    s.tolCutoff = fx::drawToQ24 (r[1]);
+    s.tolPitch = fx::drawToQ24 (r[2]);
+    s.tolEnv = fx::drawToQ24 (r[3]);
+    s.tolPw = fx::drawToQ24 (r[4]);
+    s.dco1Phase = r[5];
+    s.dco2Phase = r[6];
+    s.dco1Noise = r[7] != 0 ? r[7] : kNoiseSeed;
+    s.dco2Noise = r[8] != 0 ? r[8] : kNoiseSeed;
+    s.dco1Curvature = (((int32_t) r[9]) >> 13) + 587203;
+    s.dco2Curvature = (((int32_t) r[10]) >> 13) + 587203;
+    s.random = r[11];
+    return s;
+}

@@ -1,0 +1,89 @@
+#include "Envelope.h"
+
+#include "FixedPoint.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int32_t kAttackTarget = 1395864371; // 1.3 in Q30: the RC attack overshoots toward it
+constexpr int32_t kReleaseFloor = 4096;       // 2^−18: below this a release ends
+constexpr int32_t kGateAttackIndex = 1695;    // 1.5 ms
+constexpr int32_t kGateReleaseIndex = 2057;   // 4.0 ms
+} // namespace
+
+int32_t Envelope::step() noexcept
+{
+    switch (stage)
+    {
+        case attack:
+            fx::onePole (level, kAttackTarget, attackCoef);
+            if (level > 0x3fffffff)
+            {
+                stage = decaySustain;
+                level = fx::kOneQ30;
+            }
+            break;
+        case decaySustain:
+            fx::onePole (level, sustain, decayCoef);
+            break;
+        case releasing:
+            fx::onePole (level, 0, releaseCoef);
+            if (level < kReleaseFloor)
+            {
+                stage = idle;
+                level = 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return level >> 6;
+}
+
+int32_t envelopeKeyShift (float keyFollow, int32_t pitch) noexcept
+{
+    const int64_t amount = (int32_t) ((double) keyFollow * 256.0);
+    return (int32_t) ((amount * ((int64_t) pitch - 60 * 65536)) / 1572864);
+}
+
+int32_t attackTimeIndex (float attack) noexcept
+{
+    const float t = powf (10000.0f, attack) * 0.0008f;
+    return fx::round32 (std::log2 ((double) t / 1.466) * 256.0);
+}
+
+int32_t decayTimeIndex (float time) noexcept
+{
+    const double t = std::pow (8000.0, (double) time) * 0.0015;
+    return fx::round32 (std::log2 (t / 3.5) * 256.0);
+}
+
+int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept
+{
+    if (size <= 0)
+        return 0;
+    if (index < 0)
+        index = 0;
+    if (index > size - 1)
+        index = size - 1;
+    return table[index];
+}
+
+void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, float a, float d, float s, float r,
+                              float key, int32_t pitch, int32_t toleranceSteps) noexcept
+{
+    const int64_t shift = envelopeKeyShift (key, pitch);
+    env.attackCoef = envCoefAt (table, size, (int64_t) attackTimeIndex (a) - shift + 4096 + toleranceSteps);
+    env.decayCoef = envCoefAt (table, size, (int64_t) decayTimeIndex (d) - shift + 4096 + toleranceSteps);
+    env.releaseCoef = envCoefAt (table, size, (int64_t) decayTimeIndex (r) - shift + 4096 + toleranceSteps);
+    env.sustain = fx::round32 ((double) s * 1073741824.0);
+}
+
+void setGateEnvelopeCoefficients (Envelope& env, const int32_t* table, int size) noexcept
+{
+    env.attackCoef = envCoefAt (table, size, kGateAttackIndex);
+    env.decayCoef = env.attackCoef;
+    env.releaseCoef = envCoefAt (table, size, kGateReleaseIndex);
+    env.sustain = fx::kOneQ30;
+}

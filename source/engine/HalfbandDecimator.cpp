@@ -1,0 +1,93 @@
+#include "HalfbandDecimator.h"
+
+#include "FixedPoint.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+}
+
+double HalfbandDecimator::besselI0 (double z)
+{
+    double sum = 1.0;
+    double term = 1.0;
+    const double halfZ = z / 2.0;
+    for (int k = 1; k <= 39; ++k)
+    {
+        term = term * halfZ / k; // (z/2)^k / k!
+        sum += term * term;
+    }
+    return sum;
+}
+
+void HalfbandDecimator::design (int taps, double beta)
+{
+    if (taps > kMaxTaps)
+        taps = kMaxTaps;
+    numTaps = taps;
+    half = taps / 2;
+    numCoefs = 0;
+    const double i0Beta = besselI0 (beta);
+    for (int i = -half; i <= half; ++i)
+    {
+        if ((i & 1) == 0)
+            continue;
+        const double x = i * kPi / 2.0;
+        const double r = (double) i / half;
+        const double window = besselI0 (beta * std::sqrt (1.0 - r * r)) / i0Beta;
+        coefs[numCoefs] = fx::round32 (0.5 * std::sin (x) / x * window * 1073741824.0);
+        offsets[numCoefs] = i;
+        ++numCoefs;
+    }
+    for (int j = 0; j < 2 * kMaxTaps; ++j)
+        historyL[j] = historyR[j] = 0;
+    write = 0;
+}
+
+int32_t HalfbandDecimator::coefficientAt (int offset) const noexcept
+{
+    if (offset == 0)
+        return 1 << 29;
+    for (int j = 0; j < numCoefs; ++j)
+        if (offsets[j] == offset)
+            return coefs[j];
+    return 0;
+}
+
+void HalfbandDecimator::push (int32_t l, int32_t r) noexcept
+{
+    historyL[write] = historyL[write + numTaps] = l;
+    historyR[write] = historyR[write + numTaps] = r;
+    if (++write >= numTaps)
+        write = 0;
+}
+
+int32_t HalfbandDecimator::filter (const int32_t* history, int centre, const int32_t* coefs, const int32_t* offsets,
+                                   int count) noexcept
+{
+    int64_t acc = (int64_t) history[centre] * (1 << 29);
+    for (int j = 0; j < count; ++j)
+        acc += (int64_t) coefs[j] * history[centre - offsets[j]];
+    return fx::clamp32 (acc >> 30);
+}
+
+void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR,
+                                 int count) noexcept
+{
+    if (numTaps <= 0)
+    {
+        for (int n = 0; n < count; ++n)
+            outL[n] = outR[n] = 0;
+        return;
+    }
+    for (int n = 0; n < count; ++n)
+    {
+        push (inL[2 * n], inR[2 * n]);
+        push (inL[2 * n + 1], inR[2 * n + 1]);
+        const int centre = numTaps + write - half - 1;
+        outL[n] = filter (historyL, centre, coefs, offsets, numCoefs);
+        outR[n] = filter (historyR, centre, coefs, offsets, numCoefs);
+    }
+}

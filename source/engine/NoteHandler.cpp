@@ -1,0 +1,355 @@
+// Note and controller handling of SynthEngine: key modes, voice allocation and stealing, unison,
+// portamento starts, the sustain pedal and the all-notes-off and all-sound-off resets.
+// These operations read the raw parameter values, not the smoothed ones.
+
+#include "SynthEngine.h"
+
+#include "FixedPoint.h"
+#include "Lfo.h"
+#include "ParamTable.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kPi = 3.14159265358979323846f;
+
+int clampInt (int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+bool countable (int note) { return note >= 0 && note < 128; }
+
+// A voice that holds a note other than the one being started.
+bool isSounding (const Voice& v, int newNote) { return v.active && v.gate && v.note != newNote; }
+
+// A fixed level offset within ±3.6 % per slot and note.
+int32_t levelTrim (int slot, int note)
+{
+    uint32_t h = ((uint32_t) slot * 40503u) ^ ((uint32_t) note * 0x9E3779B1u);
+    h = (h ^ (h >> 13)) * 0x5BD1E995u;
+    const int64_t bits = (int64_t) ((h ^ (h >> 15)) & 0xFFFFu) - 32768;
+    return (int32_t) (((bits * 599186) >> 15) + (1 << 24));
+}
+} // namespace
+
+int SynthEngine::unisonCount() const noexcept { return clampInt (roundParam (raw[P::unison]), 1, 8); }
+
+int SynthEngine::keyMode() const noexcept { return roundParam (raw[P::keymode]); }
+
+void SynthEngine::startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N,
+                              bool retrigger) noexcept
+{
+    if (N == 1)
+    {
+        v.panLeft = v.panRight = 1 << 24;
+        v.unisonDetune = 0;
+        v.unisonGain = 1 << 24;
+    }
+    else
+    {
+        const float R = 2.0f * (float) k / (float) (N - 1) - 1.0f;
+        const float d = raw[P::uni_detune];
+        const float s = raw[P::uni_spread];
+        const float detune = (d * (d * R) * 0.45f + d * R * 0.12f) * 65536.0f;
+        const float angle = (s * R + 1.0f) * 0.25f * kPi;
+        v.unisonDetune = fx::round32 (detune);
+        v.panLeft = fx::round32 (cosf (angle) * 1.41421356f * 16777216.0f);
+        v.panRight = fx::round32 (sinf (angle) * 1.41421356f * 16777216.0f);
+        v.unisonGain = fx::round32 (1.25f / sqrtf ((float) N) * 16777216.0f);
+    }
+
+    v.levelTrim = levelTrim (v.slot, note);
+
+    v.note = note;
+    v.velocity = fx::round32 ((double) velocity * 16777216.0);
+    v.targetPitch = note * 65536;
+    v.pitch = startPitch;
+
+    v.gate = 1;
+    v.active = 1;
+    v.sustained = 0;
+
+    if (retrigger)
+    {
+        v.env1.retrigger();
+        v.env2.retrigger();
+        v.gateEnv.retrigger();
+        v.samplesSinceTrigger = 0;
+        if (roundParam (raw[P::lfo_mode]) == lfo::keySync)
+            v.lfoPhase = 0;
+    }
+
+    v.serial = noteSerial++;
+}
+
+void SynthEngine::releaseVoice (Voice& v) noexcept
+{
+    v.gate = 0;
+    v.env1.release();
+    v.env2.release();
+    v.gateEnv.release();
+}
+
+void SynthEngine::noteOn (int note, float velocity) noexcept
+{
+    if (countable (note))
+        ++keyDown[note];
+
+    const int N = unisonCount();
+    const int mode = keyMode();
+    if (mode != 0)
+        noteOnMono (note, velocity, mode, N);
+    else
+        noteOnPoly (note, velocity, N);
+}
+
+void SynthEngine::noteOnMono (int note, float velocity, int mode, int N) noexcept
+{
+    const bool wasEmpty = monoStack.empty();
+    monoStack.moveToEnd (note);
+
+    const bool portaOn = raw[P::porta] > 0.0f;
+    const bool legato = mode == 2 && ! wasEmpty;
+    const bool glide = portaOn && (roundParam (raw[P::porta_mode]) == 0 || ! wasEmpty);
+
+    for (int k = 0; k < N; ++k)
+    {
+        Voice& v = voices[k];
+        const bool wasActive = v.active != 0;
+        int32_t startPitch = note * 65536;
+        if (glide)
+            startPitch = wasActive ? v.pitch : lastNotePitch;
+
+        const bool retrigger = ! (legato && wasActive);
+        startVoice (v, note, velocity, startPitch, k, N, retrigger);
+        if (! retrigger && v.env1.stage == Envelope::idle)
+        {
+            // A legato note on a voice whose ENV-1 has ended starts its envelopes again.
+            v.env1.retrigger();
+            v.env2.retrigger();
+            v.gateEnv.retrigger();
+            v.samplesSinceTrigger = 0;
+        }
+    }
+
+    for (int slot = N; slot < kNumVoices; ++slot)
+        if (voices[slot].active)
+            releaseVoice (voices[slot]);
+
+    lastNotePitch = note * 65536;
+}
+
+void SynthEngine::noteOnPoly (int note, float velocity, int N) noexcept
+{
+    const bool wasEmpty = heldList.empty();
+    heldList.moveToEnd (note);
+
+    const int polyphony = clampInt (roundParam (raw[P::poly]), 1, 16);
+    const int C = polyphony * N < kNumVoices ? polyphony * N : kNumVoices;
+
+    int chosen[8];
+    bool isChosen[kNumVoices] = {};
+    int numChosen = 0;
+
+    for (int slot = 0; slot < C && numChosen < N; ++slot)
+    {
+        if (voices[slot].active && voices[slot].note == note)
+        {
+            chosen[numChosen++] = slot;
+            isChosen[slot] = true;
+        }
+    }
+
+    if (numChosen == 0)
+    {
+        // Polyphony limit: release the oldest sounding note while P other notes sound.
+        for (;;)
+        {
+            int sounding = 0;
+            int oldest = -1;
+            for (int slot = 0; slot < C; ++slot)
+            {
+                if (! isSounding (voices[slot], note))
+                    continue;
+                bool counted = false;
+                for (int earlier = 0; earlier < slot && ! counted; ++earlier)
+                    counted = isSounding (voices[earlier], note) && voices[earlier].note == voices[slot].note;
+                if (! counted)
+                    ++sounding;
+                if (oldest < 0 || voices[slot].serial < voices[oldest].serial)
+                    oldest = slot;
+            }
+            if (sounding < polyphony || oldest < 0)
+                break;
+            const int stolenNote = voices[oldest].note;
+            for (int slot = 0; slot < C; ++slot)
+            {
+                Voice& v = voices[slot];
+                if (v.active && v.note == stolenNote)
+                {
+                    releaseVoice (v);
+                    v.serial = 0;
+                }
+            }
+        }
+    }
+
+    while (numChosen < N)
+    {
+        int pick = -1;
+        for (int j = 0; j < C; ++j)
+        {
+            const int slot = (roundRobin + j) % C;
+            if (! voices[slot].active && ! isChosen[slot])
+            {
+                pick = slot;
+                roundRobin = (slot + 1) % C;
+                break;
+            }
+        }
+        if (pick < 0)
+        {
+            float quietest = 0.0f;
+            for (int slot = 0; slot < C; ++slot)
+            {
+                const Voice& v = voices[slot];
+                if (v.gate || isChosen[slot])
+                    continue;
+                const float level = (float) v.env2.level + (float) v.gateEnv.level;
+                if (pick < 0 || level < quietest)
+                {
+                    pick = slot;
+                    quietest = level;
+                }
+            }
+        }
+        if (pick < 0)
+        {
+            for (int slot = 0; slot < C; ++slot)
+                if (! isChosen[slot] && (pick < 0 || voices[slot].serial < voices[pick].serial))
+                    pick = slot;
+        }
+        if (pick < 0)
+            break;
+        chosen[numChosen++] = pick;
+        isChosen[pick] = true;
+    }
+
+    const bool glide = raw[P::porta] > 0.0f && (roundParam (raw[P::porta_mode]) == 0 || ! wasEmpty);
+    const int32_t startPitch = glide ? lastNotePitch : note * 65536;
+    for (int k = 0; k < numChosen; ++k)
+        startVoice (voices[chosen[k]], note, velocity, startPitch, k, N, true);
+
+    lastNotePitch = note * 65536;
+}
+
+void SynthEngine::noteOff (int note) noexcept
+{
+    if (countable (note))
+    {
+        if (keyDown[note] > 1)
+        {
+            --keyDown[note];
+            return;
+        }
+        keyDown[note] = 0;
+    }
+
+    if (keyMode() == 0)
+    {
+        heldList.remove (note);
+        for (Voice& v : voices)
+        {
+            if (! v.active || ! v.gate || v.note != note)
+                continue;
+            if (sustainDown)
+                v.sustained = 1;
+            else
+                releaseVoice (v);
+        }
+        return;
+    }
+
+    const bool hadTop = ! monoStack.empty();
+    const int top = hadTop ? monoStack.back() : -1;
+    monoStack.remove (note);
+
+    if (monoStack.empty())
+    {
+        for (Voice& v : voices)
+        {
+            if (! v.active)
+                continue;
+            if (sustainDown)
+                v.sustained = 1;
+            else
+                releaseVoice (v);
+        }
+    }
+    else if (hadTop && note == top)
+    {
+        const int T = monoStack.back();
+        const int N = unisonCount();
+        const bool jump = ! (raw[P::porta] > 0.0f);
+        for (int k = 0; k < N; ++k)
+        {
+            Voice& v = voices[k];
+            v.note = T;
+            v.targetPitch = T * 65536;
+            if (jump)
+                v.pitch = T * 65536;
+        }
+        lastNotePitch = T * 65536;
+    }
+}
+
+void SynthEngine::setSustain (bool down) noexcept
+{
+    if (down)
+    {
+        sustainDown = true;
+        return;
+    }
+    sustainDown = false;
+    for (Voice& v : voices)
+    {
+        if (! v.sustained)
+            continue;
+        v.sustained = 0;
+        releaseVoice (v);
+    }
+}
+
+void SynthEngine::allNotesOff() noexcept
+{
+    for (Voice& v : voices)
+        if (v.active)
+            releaseVoice (v);
+    heldList.clear();
+    monoStack.clear();
+    arpNotes.clear();
+    arpKeysDown = 0;
+    arpPosition = -1;
+    for (int& c : keyDown)
+        c = 0;
+}
+
+void SynthEngine::allSoundOff() noexcept
+{
+    for (Voice& v : voices)
+    {
+        v.env1.silence();
+        v.env2.silence();
+        v.gateEnv.silence();
+        v.gate = 0;
+        v.active = 0;
+    }
+    heldList.clear();
+    monoStack.clear();
+    for (int& c : keyDown)
+        c = 0;
+}
+
+bool SynthEngine::isNoteHeld (int note) const noexcept
+{
+    return heldList.contains (note) || monoStack.contains (note);
+}

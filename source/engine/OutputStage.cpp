@@ -1,0 +1,72 @@
+#include "OutputStage.h"
+
+#include "FixedPoint.h"
+#include "RateTables.h"
+
+#include <cmath>
+
+void OutputStage::prepare (double rate)
+{
+    envelope = 0;
+    attackCoef = 1 << 30;
+    releaseCoef = timeConstantCoefficient (0.15, rate);
+}
+
+int32_t OutputStage::masterGain (float master) noexcept
+{
+    const float g = 1.6f * master * master;
+    return fx::round32 ((double) g * 16777216.0);
+}
+
+float OutputStage::softClip (int64_t v) noexcept
+{
+    const double f = (double) v / 16777216.0;
+    const double a = std::fabs (f);
+    if (a <= 0.9)
+        return (float) f;
+    const double d = (a - 0.9) * 10.0;
+    const double y = 0.9 + d / (1.0 + d) * 0.1;
+    return (float) (f < 0.0 ? -y : y);
+}
+
+int64_t OutputStage::blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept
+{
+    const int64_t y = x - x1 + ((y1 * kDcPole) >> 30);
+    x1 = x;
+    y1 = y;
+    return y;
+}
+
+void OutputStage::process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count,
+                           int32_t M) noexcept
+{
+    for (int n = 0; n < count; ++n)
+    {
+        int64_t l = inL[n];
+        int64_t r = inR[n];
+        // effect slot: warmth
+
+        l = blockDc (l, dcInL, dcOutL);
+        r = blockDc (r, dcInR, dcOutR);
+
+        int64_t vL = (M * l) >> 24;
+        int64_t vR = (M * r) >> 24;
+
+        const int64_t aL = vL < 0 ? -vL : vL;
+        const int64_t aR = vR < 0 ? -vR : vR;
+        const int64_t p = aL > aR ? aL : aR;
+        if (envelope < p)
+            envelope = attackCoef == fx::kOneQ30 ? p : envelope + (((p - envelope) * attackCoef) >> 30);
+        else
+            envelope += ((p - envelope) * releaseCoef) >> 30;
+        if (envelope > kThreshold)
+        {
+            const int64_t g = ((int64_t) kThreshold << 24) / envelope;
+            vL = (vL * g) >> 24;
+            vR = (vR * g) >> 24;
+        }
+
+        outL[n] = softClip (vL);
+        outR[n] = softClip (vR);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The last stage of the signal: DC blocker, master volume, a peak limiter shared by both channels and
+// a soft clip into float samples that never reach ±1.0.
+
+#include <cstdint>
+
+class OutputStage
+{
+public:
+    static constexpr int32_t kThreshold = 14948499;     // 0.891 in Q24
+    static constexpr int32_t kDcPole = 1073204953;      // 0.9995 in Q30
+
+    // Limiter envelope 0, instant attack and a 150 ms release at the host rate.
+    void prepare (double rate);
+
+    // Master gain round(1.6 × master² × 2^24), the square in single precision.
+    static int32_t masterGain (float master) noexcept;
+
+    // Soft clip of a Q24 sample: unchanged up to 0.9, then bending toward ±1.0.
+    static float softClip (int64_t v) noexcept;
+
+    // Processes count host-rate samples of both channels with master gain M into the float outputs.
+    void process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count, int32_t M) noexcept;
+
+    int64_t limiterEnvelope() const noexcept { return envelope; }
+    int32_t releaseCoefficient() const noexcept { return releaseCoef; }
+
+private:
+    int64_t dcInL = 0, dcOutL = 0, dcInR = 0, dcOutR = 0;
+    int64_t envelope = 0;
+    int32_t attackCoef = 1 << 30;
+    int32_t releaseCoef = 0;
+
+    static int64_t blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept;
+};

@@ -1,0 +1,273 @@
+#include "SynthEngine.h"
+
+#include "Drift.h"
+#include "FixedPoint.h"
+#include "ParamTable.h"
+#include "Portamento.h"
+#include "VoiceSignal.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr int32_t kBaseScale = 10066330; // 0.6 in Q24: headroom of the voice sum
+constexpr int kTaps4to2 = 31;
+constexpr double kBeta4to2 = 8.0;
+constexpr int kTaps2to1 = 127;
+constexpr double kBeta2to1 = 10.0;
+} // namespace
+
+SynthEngine::SynthEngine()
+{
+    for (int i = 0; i < kNumParameters; ++i)
+        raw[i] = smoothed[i] = kParams[i].def;
+
+    for (int slot = 0; slot < kNumVoices; ++slot)
+    {
+        Voice& v = voices[slot];
+        v.slot = slot;
+        const VoiceSeeds s = voiceSeeds (slot);
+        v.tolCutoff = s.tolCutoff;
+        v.tolPitch = s.tolPitch;
+        v.tolEnv = s.tolEnv;
+        v.tolPw = s.tolPw;
+        v.random = s.random;
+        v.lfoPhase = s.random;
+    }
+}
+
+void SynthEngine::prepare (double rate)
+{
+    sampleRate = rate;
+    factor = factor > 3 ? 4 : 2;
+
+    decimate4to2.design (kTaps4to2, kBeta4to2);
+    decimate2to1.design (kTaps2to1, kBeta2to1);
+    for (int i = 0; i < kMixSize; ++i)
+        mixL[i] = mixR[i] = midL[i] = midR[i] = 0;
+    for (int i = 0; i < kMaxChunk; ++i)
+        baseL[i] = baseR[i] = 0;
+    baseIncrement = fx::roundHalfAway (440.0 / (factor * rate) * 1099511627776.0);
+    rates::fillEnvCoefTable (envCoefTable, rate);
+    rates::fillCutoffCoefTable (cutoffCoefTable, factor * rate);
+
+    // effect slot: chorus prepare
+    // effect slot: delay prepare
+    // effect slot: reverb prepare
+
+    output.prepare (rate);
+
+    for (Voice& v : voices)
+    {
+        v.env1.silence();
+        v.env2.silence();
+        v.gateEnv.silence();
+        v.gate = 0;
+        v.active = 0;
+    }
+
+    heldList.clear();
+    monoStack.clear();
+    arpNotes.clear();
+    arpPosition = -1;
+
+    globalLfo.phase = 0;
+
+    for (int i = 0; i < kNumParameters; ++i)
+        smoothed[i] = raw[i];
+}
+
+void SynthEngine::setOversampling (int setting)
+{
+    const int wanted = setting < 4 ? 2 : 4;
+    if (wanted == factor)
+        return;
+    factor = wanted;
+    prepare (sampleRate);
+}
+
+void SynthEngine::setParameters (const float* values90) noexcept
+{
+    for (int i = 0; i < kNumParameters; ++i)
+        raw[i] = values90[i];
+}
+
+void SynthEngine::setTransport (double newTempo, double newSongPosition, bool playing) noexcept
+{
+    tempo = newTempo;
+    songPosition = newSongPosition;
+    transportPlaying = playing;
+}
+
+int SynthEngine::countActiveVoices() const noexcept
+{
+    int n = 0;
+    for (const Voice& v : voices)
+        n += v.active ? 1 : 0;
+    return n;
+}
+
+void SynthEngine::render (float* left, float* right, int count) noexcept
+{
+    // The buffers hold one chunk of 32 samples; longer requests are rendered as successive chunks.
+    while (count > 0)
+    {
+        const int n = count < kMaxChunk ? count : kMaxChunk;
+        renderChunk (left, right, n);
+        left += n;
+        right += n;
+        count -= n;
+    }
+}
+
+void SynthEngine::smoothParameters (int count) noexcept
+{
+    const float W = expf (-(float) count / ((float) sampleRate * 0.008f));
+    const double step = 1.0 - (double) W;
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        if (kParams[i].kind == ParamKind::Float)
+            smoothed[i] = (float) ((double) smoothed[i] + ((double) raw[i] - (double) smoothed[i]) * step);
+        else
+            smoothed[i] = raw[i];
+    }
+}
+
+void SynthEngine::buildBlockParams() noexcept
+{
+    BlockParams& bp = blockParams;
+    const float* s = smoothed;
+
+    bp.factor = factor;
+    bp.rate = (int) sampleRate;
+    bp.baseIncrement = baseIncrement;
+    bp.envCoefTable = envCoefTable;
+    bp.envCoefSize = rates::kEnvCoefSize;
+    bp.cutoffCoefTable = cutoffCoefTable;
+    bp.cutoffCoefSize = rates::kCutoffCoefSize;
+
+    const double bend = pitchBend;
+    const double wheel = modWheel;
+    bp.bend = fx::round32 ((double) fx::roundHalfAway ((double) s[P::bend_range]) * bend * 65536.0);
+    bp.bendToVcf = fx::round32 (bend * (double) s[P::bend_vcf] * 24.0 * 65536.0);
+    bp.vibratoDepth = fx::round32 ((double) s[P::mod_vib] * wheel * 0.9 * 65536.0);
+    bp.wheelToVcf = fx::round32 (wheel * (double) s[P::mod_vcf] * 24.0 * 65536.0);
+    bp.driftAmount = fx::round32 ((double) s[P::drift] * 16777216.0);
+    bp.toleranceAmount = fx::round32 ((double) s[P::variance] * 16777216.0);
+
+    bp.glideCoef = portamento::glideCoefficient (s[P::porta], sampleRate);
+    bp.glideRate = portamento::glideRate (s[P::porta], (int) s[P::porta_type] == 1, sampleRate);
+
+    bp.e1a = s[P::e1_a];
+    bp.e1d = s[P::e1_d];
+    bp.e1s = s[P::e1_s];
+    bp.e1r = s[P::e1_r];
+    bp.e1key = s[P::e1_key];
+    bp.e2a = s[P::e2_a];
+    bp.e2d = s[P::e2_d];
+    bp.e2s = s[P::e2_s];
+    bp.e2r = s[P::e2_r];
+    bp.e2key = s[P::e2_key];
+
+    bp.lfoWave = (int) s[P::lfo_wave];
+    bp.lfoMode = (int) s[P::lfo_mode];
+    bp.lfoIncrement = lfo::increment (s[P::lfo_sync] >= 0.5f, s[P::lfo_rate], (int) s[P::lfo_div], tempo, sampleRate);
+    const double delay = s[P::lfo_delay];
+    bp.lfoDelay = (int32_t) (5.0 * delay * delay * sampleRate);
+    bp.globalLfo = globalLfo.buffer;
+
+    bp.ampFollowsGate = (int) s[P::vca_mode] == 1;
+
+    fillOscFilterParams (bp, smoothed, factor, sampleRate);
+}
+
+void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
+{
+    smoothParameters (count);
+    buildBlockParams();
+
+    if (blockParams.lfoMode == lfo::global && transportPlaying && smoothed[P::lfo_sync] >= 0.5f)
+        globalLfo.syncTo (songPosition, lfo::beatsPerCycle ((int) smoothed[P::lfo_div]));
+    globalLfo.fill (blockParams.lfoWave, blockParams.lfoIncrement, count);
+
+    const int osCount = factor * count;
+    for (int i = 0; i < osCount; ++i)
+        mixL[i] = mixR[i] = 0;
+
+    for (Voice& v : voices)
+        if (v.active)
+            renderVoice (v, count);
+
+    if (factor == 4)
+    {
+        decimate4to2.process (mixL, mixR, midL, midR, 2 * count);
+        decimate2to1.process (midL, midR, baseL, baseR, count);
+    }
+    else
+    {
+        decimate2to1.process (mixL, mixR, baseL, baseR, count);
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        baseL[i] = (int32_t) fx::mulQ24 (baseL[i], kBaseScale);
+        baseR[i] = (int32_t) fx::mulQ24 (baseR[i], kBaseScale);
+    }
+
+    // effect slot: chorus
+    // effect slot: delay
+    // effect slot: reverb
+
+    output.process (baseL, baseR, left, right, count, OutputStage::masterGain (smoothed[P::master]));
+}
+
+void SynthEngine::renderVoice (Voice& v, int count) noexcept
+{
+    const BlockParams& bp = blockParams;
+
+    applyTolerance (v, bp.toleranceAmount);
+    setEnvelopeCoefficients (v.env1, bp.envCoefTable, bp.envCoefSize, bp.e1a, bp.e1d, bp.e1s, bp.e1r, bp.e1key,
+                             v.pitch, v.envTolerance);
+    setEnvelopeCoefficients (v.env2, bp.envCoefTable, bp.envCoefSize, bp.e2a, bp.e2d, bp.e2s, bp.e2r, bp.e2key,
+                             v.pitch, v.envTolerance);
+    setGateEnvelopeCoefficients (v.gateEnv, bp.envCoefTable, bp.envCoefSize);
+    voiceChunkStart (v, bp);
+
+    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
+    for (int k = 0; k < count; ++k)
+    {
+        v.env1Out = v.env1.step();
+        v.env2Out = v.env2.step();
+        v.gateOut = v.gateEnv.step();
+
+        if (v.samplesSinceTrigger < INT32_MAX)
+            ++v.samplesSinceTrigger;
+
+        int32_t value;
+        if (ownLfo)
+        {
+            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
+            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
+        }
+        else
+        {
+            value = bp.globalLfo[k];
+        }
+        v.lfoRaw = value;
+        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
+
+        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
+        driftStep (v, bp);
+
+        voiceControlStep (v, bp);
+        voiceSubSamples (v, bp, mixL + k * factor, mixR + k * factor, factor);
+    }
+
+    const Envelope& amp = bp.ampFollowsGate ? v.gateEnv : v.env2;
+    if (! v.gate && amp.stage == Envelope::idle)
+    {
+        v.active = 0;
+        v.ampGain = 0;
+    }
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The sound-making core: 64 voices rendered at twice or four times the host rate in integer fixed
+// point, parameter smoothing, the global LFO, decimation, the effects and the output stage, and the
+// note bookkeeping that turns note and controller events into voice starts and releases.
+
+#include "ArpNotes.h"
+#include "BlockParams.h"
+#include "FixedList.h"
+#include "HalfbandDecimator.h"
+#include "Lfo.h"
+#include "OutputStage.h"
+#include "RateTables.h"
+#include "Voice.h"
+
+#include <cstdint>
+
+class SynthEngine
+{
+public:
+    static constexpr int kNumVoices = 64;
+    static constexpr int kMaxChunk = 32;
+    static constexpr int kMixSize = 136; // 4 × 32 oversampled samples plus headroom
+    static constexpr int kNumParameters = 90;
+
+    SynthEngine();
+
+    void prepare (double rate);
+    void setOversampling (int setting);
+    int getOversampling() const noexcept { return factor; }
+    void setChorusNoise (bool on) noexcept { chorusNoise = on; }
+    void setParameters (const float* values90) noexcept;
+    void setTransport (double tempo, double songPosition, bool playing) noexcept;
+    void render (float* left, float* right, int count) noexcept;
+
+    // Note and controller operations (audio thread, between render chunks).
+    void noteOn (int note, float velocity) noexcept;
+    void noteOff (int note) noexcept;
+    void setSustain (bool down) noexcept;
+    void setPitchBend (float value) noexcept { pitchBend = value; }
+    void setModWheel (float value) noexcept { modWheel = value; }
+    void allNotesOff() noexcept;
+    void allSoundOff() noexcept;
+    // True when the note is in the held-note list or the mono note stack.
+    bool isNoteHeld (int note) const noexcept;
+
+    int countActiveVoices() const noexcept;
+    double getSampleRate() const noexcept { return sampleRate; }
+    bool getChorusNoise() const noexcept { return chorusNoise; }
+
+    // Read-outs of the engine's state.
+    float rawParameter (int index) const noexcept { return raw[index]; }
+    const Voice& getVoice (int slot) const noexcept { return voices[slot]; }
+    const float* getRawParameters() const noexcept { return raw; }
+    const float* getSmoothedParameters() const noexcept { return smoothed; }
+    const BlockParams& getBlockParams() const noexcept { return blockParams; }
+    float getPitchBend() const noexcept { return pitchBend; }
+    float getModWheel() const noexcept { return modWheel; }
+    bool isSustainDown() const noexcept { return sustainDown; }
+    int keyDownCount (int note) const noexcept { return note >= 0 && note < 128 ? keyDown[note] : 0; }
+    const NoteList& heldNotes() const noexcept { return heldList; }
+    const NoteList& monoNotes() const noexcept { return monoStack; }
+    int32_t getLastNotePitch() const noexcept { return lastNotePitch; }
+    const OutputStage& getOutputStage() const noexcept { return output; }
+    const int32_t* getEnvCoefTable() const noexcept { return envCoefTable; }
+    const int32_t* getCutoffCoefTable() const noexcept { return cutoffCoefTable; }
+    int64_t getBaseIncrement() const noexcept { return baseIncrement; }
+    double getTempo() const noexcept { return tempo; }
+    double getSongPosition() const noexcept { return songPosition; }
+    bool isTransportPlaying() const noexcept { return transportPlaying; }
+
+    // Arpeggiator state: the collected keys, the step position and the clock.
+    ArpNoteList arpNotes;
+    int32_t arpKeysDown = 0;
+    int32_t arpSoundingNote = -1;
+    int32_t arpPosition = -1;
+    int32_t arpDirection = 1;
+    bool arpRunning = false;
+    int32_t samplesToStep = 0;
+    int32_t gateSamplesLeft = 0;
+    int64_t lastHostStep = -1;
+
+    // One arpeggiator step (defined with the arpeggiator): releases the sounding note, adds one step
+    // length to samplesToStep, plays the next note and sets gateSamplesLeft.
+    void arpStep() noexcept;
+
+    // The global LFO; its random state also serves the arpeggiator's random order.
+    GlobalLfo globalLfo;
+
+private:
+    float raw[kNumParameters] {};
+    float smoothed[kNumParameters] {};
+    bool chorusNoise = false;
+    int factor = 4;
+    double sampleRate = 48000.0;
+
+    Voice voices[kNumVoices];
+
+    int32_t mixL[kMixSize] {}, mixR[kMixSize] {};
+    int32_t midL[kMixSize] {}, midR[kMixSize] {};
+    int32_t baseL[kMaxChunk] {}, baseR[kMaxChunk] {};
+    HalfbandDecimator decimate4to2, decimate2to1;
+
+    int64_t baseIncrement = 0;
+    int32_t envCoefTable[rates::kEnvCoefSize] {};
+    int32_t cutoffCoefTable[rates::kCutoffCoefSize] {};
+
+    OutputStage output;
+    BlockParams blockParams;
+
+    float pitchBend = 0.0f;
+    float modWheel = 0.0f;
+    bool sustainDown = false;
+    double tempo = 120.0;
+    double songPosition = 0.0;
+    bool transportPlaying = false;
+
+    // Note bookkeeping.
+    int32_t keyDown[128] {};
+    NoteList heldList;
+    NoteList monoStack;
+    uint64_t noteSerial = 0;
+    int32_t roundRobin = 0;
+    int32_t lastNotePitch = 60 << 16;
+
+    void renderChunk (float* left, float* right, int count) noexcept;
+    void smoothParameters (int count) noexcept;
+    void buildBlockParams() noexcept;
+    void renderVoice (Voice& v, int count) noexcept;
+
+    // Note handling.
+    void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;
+    static void releaseVoice (Voice& v) noexcept;
+    void noteOnMono (int note, float velocity, int keyMode, int N) noexcept;
+    void noteOnPoly (int note, float velocity, int N) noexcept;
+    int unisonCount() const noexcept;
+    int keyMode() const noexcept;
+};
