@@ -5,6 +5,7 @@
 #include "ParamTable.h"
 #include "Portamento.h"
 #include "VoiceSignal.h"
+#include "Warmth.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,12 @@ SynthEngine::SynthEngine()
         v.tolPitch = s.tolPitch;
         v.tolEnv = s.tolEnv;
         v.tolPw = s.tolPw;
+        v.dco1.phase = s.dco1Phase;
+        v.dco2.phase = s.dco2Phase;
+        v.dco1.noiseState = s.dco1Noise;
+        v.dco2.noiseState = s.dco2Noise;
+        v.dco1.sawCurvature = s.dco1Curvature;
+        v.dco2.sawCurvature = s.dco2Curvature;
         v.random = s.random;
         v.lfoPhase = s.random;
     }
@@ -52,9 +59,9 @@ void SynthEngine::prepare (double rate)
     rates::fillEnvCoefTable (envCoefTable, rate);
     rates::fillCutoffCoefTable (cutoffCoefTable, factor * rate);
 
-    // effect slot: chorus prepare
-    // effect slot: delay prepare
-    // effect slot: reverb prepare
+    chorus.prepare (rate);
+    delay.prepare (rate);
+    reverb.prepare (rate);
 
     output.prepare (rate);
 
@@ -65,6 +72,7 @@ void SynthEngine::prepare (double rate)
         v.gateEnv.silence();
         v.gate = 0;
         v.active = 0;
+        v.ladder.clear();
     }
 
     heldList.clear();
@@ -215,9 +223,25 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
         baseR[i] = (int32_t) fx::mulQ24 (baseR[i], kBaseScale);
     }
 
-    // effect slot: chorus
-    // effect slot: delay
-    // effect slot: reverb
+    chorus.setHiss (chorusNoise);
+    chorus.process (baseL, baseR, count, (int) smoothed[P::chorus],
+                    fx::round32 ((double) smoothed[P::chorus_depth] * 16777216.0));
+
+    TempoDelay::Settings delaySettings;
+    delaySettings.on = smoothed[P::dly_on] >= 0.5f;
+    delaySettings.noteValue = (int) smoothed[P::dly_time];
+    delaySettings.feedback = smoothed[P::dly_fb];
+    delaySettings.mix = smoothed[P::dly_mix];
+    delaySettings.tone = smoothed[P::dly_tone];
+    delaySettings.pingPong = smoothed[P::dly_ping] >= 0.5f;
+    delaySettings.tempo = tempo;
+    delay.process (baseL, baseR, count, delaySettings);
+
+    reverb.follow (smoothed[P::rev_size], smoothed[P::rev_damp]);
+    reverb.process (baseL, baseR, count, smoothed[P::rev_on] >= 0.5f,
+                    fx::round32 ((double) smoothed[P::rev_mix] * 16777216.0));
+
+    output.setWarmth (fx::warmthAmount (smoothed[P::warmth]));
 
     output.process (baseL, baseR, left, right, count, OutputStage::masterGain (smoothed[P::master]));
 }
