@@ -2,6 +2,7 @@
 
 #include "FixedPoint.h"
 #include "RateTables.h"
+#include "Warmth.h"
 
 #include <cmath>
 
@@ -44,7 +45,8 @@ void OutputStage::process (const int32_t* inL, const int32_t* inR, float* outL, 
     {
         int64_t l = inL[n];
         int64_t r = inR[n];
-        // effect slot: warmth
+        l = fx::warmth ((int32_t) l, warmthAmount);
+        r = fx::warmth ((int32_t) r, warmthAmount);
 
         l = blockDc (l, dcInL, dcOutL);
         r = blockDc (r, dcInR, dcOutR);

@@ -22,6 +22,9 @@ public:
     // Processes count host-rate samples of both channels with master gain M into the float outputs.
     void process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count, int32_t M) noexcept;
 
+    // Warmth amount (Q24) applied first to every sample of the following chunks.
+    void setWarmth (int32_t amount) noexcept { warmthAmount = amount; }
+
     int64_t limiterEnvelope() const noexcept { return envelope; }
     int32_t releaseCoefficient() const noexcept { return releaseCoef; }
 
@@ -30,6 +33,7 @@ private:
     int64_t envelope = 0;
     int32_t attackCoef = 1 << 30;
     int32_t releaseCoef = 0;
+    int32_t warmthAmount = 0;
 
     static int64_t blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept;
 };

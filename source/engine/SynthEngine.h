@@ -5,11 +5,14 @@
 
 #include "ArpNotes.h"
 #include "BlockParams.h"
+#include "Chorus.h"
 #include "FixedList.h"
 #include "HalfbandDecimator.h"
 #include "Lfo.h"
 #include "OutputStage.h"
 #include "RateTables.h"
+#include "Reverb.h"
+#include "TempoDelay.h"
 #include "Voice.h"
 
 #include <cstdint>
@@ -61,6 +64,9 @@ public:
     const NoteList& monoNotes() const noexcept { return monoStack; }
     int32_t getLastNotePitch() const noexcept { return lastNotePitch; }
     const OutputStage& getOutputStage() const noexcept { return output; }
+    const Chorus& getChorus() const noexcept { return chorus; }
+    const TempoDelay& getDelay() const noexcept { return delay; }
+    const Reverb& getReverb() const noexcept { return reverb; }
     const int32_t* getEnvCoefTable() const noexcept { return envCoefTable; }
     const int32_t* getCutoffCoefTable() const noexcept { return cutoffCoefTable; }
     int64_t getBaseIncrement() const noexcept { return baseIncrement; }
@@ -104,6 +110,9 @@ private:
     int32_t envCoefTable[rates::kEnvCoefSize] {};
     int32_t cutoffCoefTable[rates::kCutoffCoefSize] {};
 
+    Chorus chorus;
+    TempoDelay delay;
+    Reverb reverb;
     OutputStage output;
     BlockParams blockParams;
 
