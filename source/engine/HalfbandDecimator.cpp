@@ -12,11 +12,11 @@ constexpr double kPi = 3.14159265358979323846;
 double HalfbandDecimator::besselI0 (double z)
 {
     double sum = 1.0;
-    double term = 1.0;
-    const double halfZ = z / 2.0;
+    double factorial = 1.0;
     for (int k = 1; k <= 39; ++k)
     {
-        term = term * halfZ / k; // (z/2)^k / k!
+        factorial *= k;
+        const double term = std::pow (z / 2.0, k) / factorial;
         sum += term * term;
     }
     return sum;
@@ -36,8 +36,8 @@ void HalfbandDecimator::design (int taps, double beta)
             continue;
         const double x = i * kPi / 2.0;
         const double r = (double) i / half;
-        const double window = besselI0 (beta * std::sqrt (1.0 - r * r)) / i0Beta;
-        coefs[numCoefs] = fx::round32 (0.5 * std::sin (x) / x * window * 1073741824.0);
+        const double i0 = besselI0 (beta * std::sqrt (1.0 - r * r));
+        coefs[numCoefs] = fx::round32 (0.5 * std::sin (x) / x * i0 / i0Beta * 1073741824.0);
         offsets[numCoefs] = i;
         ++numCoefs;
     }

@@ -88,10 +88,9 @@ void SynthEngine::prepare (double rate)
 
 void SynthEngine::setOversampling (int setting)
 {
-    const int wanted = setting < 4 ? 2 : 4;
-    if (wanted == factor)
+    if (setting == factor)
         return;
-    factor = wanted;
+    factor = setting < 4 ? 2 : 4;
     prepare (sampleRate);
 }
 

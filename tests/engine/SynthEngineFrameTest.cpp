@@ -239,7 +239,7 @@ TEST_F (EngineFrame, SameOversamplingKeepsStateOtherResets)
     EXPECT_EQ (engine->countActiveVoices(), 0);
     EXPECT_EQ (engine->getBaseIncrement(), std::llround (440.0 / (2 * 48000.0) * std::ldexp (1.0, 40)));
     engine->noteOn (60, 1.0f);
-    engine->setOversampling (1);
+    engine->setOversampling (2);
     EXPECT_EQ (engine->countActiveVoices(), 1);
     engine->setOversampling (8);
     EXPECT_EQ (engine->getOversampling(), 4);
