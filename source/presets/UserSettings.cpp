@@ -1,0 +1,59 @@
+#include "UserSettings.h"
+
+#include "LibraryFolder.h"
+#include "PresetFile.h"
+#include "TextNumbers.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::File settingsFile()
+{
+    return libraryFolder().getChildFile ("Settings.xml");
+}
+
+int intAttribute (const juce::XmlElement& xml, const char* name, int fallback)
+{
+    return xml.hasAttribute (name) ? readLeadingInt (xml.getStringAttribute (name).toStdString()) : fallback;
+}
+
+bool truthAttribute (const juce::XmlElement& xml, const char* name, bool fallback)
+{
+    return xml.hasAttribute (name) ? readTruth (xml.getStringAttribute (name).toStdString()) : fallback;
+}
+} // namespace
+
+UserSettings loadSettings()
+{
+    UserSettings settings;
+    const auto file = settingsFile();
+    if (! file.existsAsFile())
+        return settings;
+
+    const auto xml = juce::XmlDocument::parse (file);
+    if (xml == nullptr)
+        return settings;
+
+    settings.uiScale = std::clamp (intAttribute (*xml, "uiScale", 100), 60, 200);
+    settings.oversampling = intAttribute (*xml, "oversampling", 4) < 4 ? 2 : 4;
+    settings.velocityCurve = std::clamp (intAttribute (*xml, "velocityCurve", 1), 0, 2);
+    settings.chorusNoise = truthAttribute (*xml, "chorusNoise", false);
+    settings.tooltips = truthAttribute (*xml, "tooltips", true);
+    return settings;
+}
+
+bool saveSettings (const UserSettings& settings)
+{
+    const auto folder = libraryFolder();
+    if (! folder.createDirectory().wasOk())
+        return false;
+
+    juce::XmlElement xml ("VelmorSettings");
+    xml.setAttribute ("uiScale", settings.uiScale);
+    xml.setAttribute ("oversampling", settings.oversampling);
+    xml.setAttribute ("velocityCurve", settings.velocityCurve);
+    xml.setAttribute ("chorusNoise", settings.chorusNoise ? 1 : 0);
+    xml.setAttribute ("tooltips", settings.tooltips ? 1 : 0);
+    return writeXmlFile (xml, settingsFile());
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A fixture whose tests each get an empty library folder of their own (named by
+// VELMOR_LIBRARY_DIR while the test runs; the folder itself is not created).
+
+#include "LibraryFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+class TempLibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* previous = std::getenv ("VELMOR_LIBRARY_DIR"))
+            previousFolder = previous;
+
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("velmor-library-test", "", false);
+        setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        folder.deleteRecursively();
+        if (previousFolder.isNotEmpty())
+            setenv ("VELMOR_LIBRARY_DIR", previousFolder.toRawUTF8(), 1);
+        else
+            unsetenv ("VELMOR_LIBRARY_DIR");
+    }
+
+    // Writes a text file, creating its folders.
+    static void writeText (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+    }
+
+    juce::File folder;
+    juce::String previousFolder;
+};
