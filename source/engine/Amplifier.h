@@ -22,5 +22,5 @@ inline int32_t interpolatedGain (int32_t p, int32_t a, int m, int factor) noexce
 }
 
 // The amplifier and output saturation: the tap y with resonance compensation, drive out and gain g,
-// through a soft tanh whose small-signal gain is 1. Bounded by about ±2.24.
+// through a soft tanh whose small-signal gain is 1. Bounded by about +2.31 and −2.40.
 int32_t amplifierOut (int32_t y, int32_t resonanceCompensation, int32_t driveOut, int32_t g) noexcept;
