@@ -132,12 +132,14 @@ TEST_F (UserLibraryTest, ScanOrdersBanksAndFilesIgnoringCase)
             ASSERT_TRUE (writeXmlFile (*makePresetXml (name, "Keys", values.data()),
                                        bankFolder.getChildFile (juce::String (name) + ".velmor")));
     }
-    banks.getChildFile ("Empty").createDirectory();
+    // Letters fold to upper case: "_" (after "Z") sorts after every letter. Hidden folders count.
+    for (const char* empty : { "beta_2", "betaB", ".Hidden" })
+        ASSERT_TRUE (banks.getChildFile (empty).createDirectory().wasOk());
 
     PresetLibrary library;
-    EXPECT_EQ (userBankNames(), juce::StringArray ({ "Alpha", "beta", "Empty", "gamma" }));
-    EXPECT_EQ (library.bankNames(),
-               juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", "Alpha", "beta", "Empty", "gamma" }));
+    EXPECT_EQ (userBankNames(), juce::StringArray ({ ".Hidden", "Alpha", "beta", "betaB", "beta_2", "gamma" }));
+    EXPECT_EQ (library.bankNames(), juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", ".Hidden",
+                                                         "Alpha", "beta", "betaB", "beta_2", "gamma" }));
     EXPECT_EQ (bankNamesOf (library), juce::StringArray ({ "Alpha/A", "Alpha/b", "Alpha/c", "beta/A", "beta/b", "beta/c",
                                                            "gamma/A", "gamma/b", "gamma/c" }));
     EXPECT_EQ (library.filter ("beta", "", ""), (std::vector<int> { 7, 8, 9 }));

@@ -19,6 +19,8 @@ struct Command
 const Command kCommands[] = {
     { "render", runRender, "render [--preset BANK/NAME | --init] [--set ID=VALUE] [--events FILE | --midi FILE] --out FILE.wav" },
     { "show", runShow, "show [--preset BANK/NAME | --init] [--set ID=VALUE] [--set-text ID=TEXT]" },
+    { "presets", runPresets, "presets [--bank BANK] [--category CATEGORY] [--search TEXT]" },
+    { "import-syx", runImportSyx, "import-syx FILE..." },
 };
 
 void usage()

@@ -1,0 +1,33 @@
+// velmor presets: the library (factory presets, then the user banks on disk), filtered as the
+// preset browser filters, one preset per line: INDEX, BANK, CATEGORY, NAME separated by tabs.
+#include "Commands.h"
+#include "PresetLibrary.h"
+#include "ToolError.h"
+
+#include <cstdio>
+
+int runPresets (Arguments& args)
+{
+    juce::String bank, category, search;
+    while (! args.done())
+    {
+        const auto option = args.next();
+        if (option == "--bank")
+            bank = juce::String::fromUTF8 (args.value (option).c_str());
+        else if (option == "--category")
+            category = juce::String::fromUTF8 (args.value (option).c_str());
+        else if (option == "--search")
+            search = juce::String::fromUTF8 (args.value (option).c_str());
+        else
+            throw ToolError ("unknown option '" + option + "'");
+    }
+
+    const PresetLibrary library;
+    for (const int index : library.filter (bank, category, search))
+    {
+        const auto& record = library[index];
+        std::printf ("%d\t%s\t%s\t%s\n", index, record.bank.toRawUTF8(), record.category.toRawUTF8(),
+                     record.name.toRawUTF8());
+    }
+    return 0;
+}
