@@ -135,18 +135,24 @@ TEST_F (VoiceRender, AllSoundOffKeepsTheAmplifierGain)
     EXPECT_EQ (voice (0).ampGain, gain);
 }
 
-TEST_F (VoiceRender, NoteMakesSoundAndInactiveVoicesDoNot)
+TEST_F (VoiceRender, NoteSoundsAtBothOversamplingFactors)
 {
-    engine->noteOn (57, 1.0f);
-    float peak = 0.0f;
-    for (int i = 0; i < 100; ++i)
+    for (int setting : { 4, 2 })
     {
-        engine->render (left, right, 32);
-        for (float s : left)
-            peak = std::max (peak, std::fabs (s));
+        engine->setOversampling (setting);
+        engine->prepare (48000.0);
+        engine->noteOn (57, 1.0f);
+        float peak = 0.0f;
+        for (int i = 0; i < 100; ++i)
+        {
+            engine->render (left, right, 32);
+            for (float s : left)
+                peak = std::max (peak, std::fabs (s));
+        }
+        EXPECT_GT (peak, 0.01f) << setting;
+        EXPECT_LT (peak, 1.0f) << setting;
+        engine->allSoundOff();
     }
-    EXPECT_GT (peak, 0.01f);
-    EXPECT_LT (peak, 1.0f);
 }
 
 TEST_F (VoiceRender, EnvelopeTimesFollowTheVoicesTolerance)
