@@ -3,6 +3,12 @@
 #include "DspTables.h"
 #include "FixedPoint.h"
 
+namespace
+{
+// The shared tables, built before the first voice renders.
+const DspTables& tables = DspTables::get();
+} // namespace
+
 int32_t velocityFactor (int32_t amount, int32_t velocity) noexcept
 {
     return (int32_t) (fx::kOneQ24 - fx::mulQ24 (amount, (int64_t) fx::kOneQ24 - velocity));
@@ -16,7 +22,7 @@ int32_t velocityGain (int32_t dynamics, int32_t velocity) noexcept
     const int64_t i = a - o * 4096;
     if (o < -30)
         return 0;
-    const uint32_t e = DspTables::get().expTable[i];
+    const uint32_t e = tables.expTable[i];
     return (int32_t) (((e >> -o) >> 14) << 8);
 }
 
@@ -34,5 +40,5 @@ int32_t amplifierOut (int32_t y, int32_t resonanceCompensation, int32_t driveOut
     int64_t w = fx::mulQ24 (y, resonanceCompensation);
     w = fx::mulQ24 (w, driveOut);
     w = fx::mulQ24 (w, g) >> 1;
-    return 2 * tableLookup (DspTables::get().tanhSoftTable, fx::clamp32 (w));
+    return 2 * tableLookup (tables.tanhSoftTable, fx::clamp32 (w));
 }

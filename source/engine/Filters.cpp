@@ -3,6 +3,12 @@
 #include "DspTables.h"
 #include "FixedPoint.h"
 
+namespace
+{
+// The shared tables, built before the first voice renders.
+const DspTables& tables = DspTables::get();
+} // namespace
+
 int32_t highPass (int32_t& state, int32_t h, int32_t coef) noexcept
 {
     fx::onePole (state, h, coef);
@@ -17,8 +23,6 @@ int32_t bassBoost (int32_t& state, int32_t h, int32_t amount, int32_t coef) noex
 
 int32_t ladderStep (Ladder& ladder, const LadderSettings& settings, int32_t x, int32_t g) noexcept
 {
-    const DspTables& tables = DspTables::get();
-
     // Input stage: the drive minus the resonance feedback, which averages the last two stage-4 values.
     const int32_t s4 = ladder.s[3];
     const int32_t driven = (int32_t) fx::mulQ24 (settings.driveIn, x);

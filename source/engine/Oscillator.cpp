@@ -5,6 +5,9 @@
 
 namespace
 {
+// The shared tables, built before the first voice renders.
+const DspTables& tables = DspTables::get();
+
 constexpr int64_t kCycle = int64_t (1) << 32;
 constexpr int64_t kHalfCycle = int64_t (1) << 31;
 constexpr int32_t kTwo = 2 << 24;            // Q24 2.0, the height of a full-swing step
@@ -28,7 +31,6 @@ inline int32_t sawBendAmplitude (int32_t k, int64_t n) noexcept
 void addCorrections (Oscillator& osc, int64_t a, int64_t e, int64_t n, int waveform, uint32_t threshold,
                      int64_t z) noexcept
 {
-    const DspTables& tables = DspTables::get();
     const auto* blep = tables.blepTable;
     const auto* blamp = tables.blampTable;
     const bool wrapped = e >= kCycle;
@@ -117,7 +119,6 @@ inline int32_t noiseValue (Oscillator& osc) noexcept
 
 uint32_t pitchToIncrement (int32_t pitch, int64_t baseIncrement) noexcept
 {
-    const DspTables& tables = DspTables::get();
     const int32_t b = (int32_t) (((int64_t) pitch - 69 * 65536) / 12);
     const int32_t o = b >> 16;
     const int32_t f = b - o * 65536;
@@ -234,13 +235,13 @@ int32_t syncedStep (Oscillator& osc, uint32_t increment, int waveform, uint32_t 
 
     const int32_t jump = naiveWave (osc, 0, waveform, threshold) - naiveWave (osc, (uint32_t) h, waveform, threshold);
     if (jump != 0)
-        addResidual (osc, DspTables::get().blepTable, jump, s);
+        addResidual (osc, tables.blepTable, jump, s);
     if (waveform == wave::tri && (h & 0x80000000) != 0)
     {
         // the reset cuts a rising slope: the slope turns from rising back to falling
         const int32_t bend = (int32_t) (-2 * (n >> 6));
         if (bend != 0)
-            addResidual (osc, DspTables::get().blampTable, bend, s);
+            addResidual (osc, tables.blampTable, bend, s);
     }
 
     const int64_t restart = (n * s) >> 16;
