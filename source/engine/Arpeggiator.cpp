@@ -12,6 +12,19 @@ constexpr float kStepQuarters[6] = { 1.0f, 0.5f, 1.0f / 3.0f, 0.25f, 1.0f / 6.0f
 constexpr int kModeUp = 0, kModeDown = 1, kModeUpDown = 2, kModeRandom = 3, kModeOrder = 4;
 constexpr int kMaxSequence = ArpNoteList::kCapacity * 4;
 
+// Ascending by note number; an insertion sort, which needs no temporary memory on the audio thread.
+void sortByNote (ArpNote* notes, int count) noexcept
+{
+    for (int i = 1; i < count; ++i)
+    {
+        const ArpNote item = notes[i];
+        int j = i;
+        for (; j > 0 && notes[j - 1].note > item.note; --j)
+            notes[j] = notes[j - 1];
+        notes[j] = item;
+    }
+}
+
 int clampRounded (float v, int lo, int hi)
 {
     return std::clamp ((int) std::lround (v), lo, hi);
@@ -34,7 +47,7 @@ void SynthEngine::arpStep() noexcept
     const int count = arpNotes.size();
     std::copy (arpNotes.begin(), arpNotes.end(), notes);
     if (mode != kModeOrder)
-        std::stable_sort (notes, notes + count, [] (const ArpNote& a, const ArpNote& b) { return a.note < b.note; });
+        sortByNote (notes, count);
 
     ArpNote sequence[kMaxSequence];
     int n = 0;

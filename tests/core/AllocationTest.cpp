@@ -1,0 +1,54 @@
+// Proves that the audio callback allocates nothing in steady state: stereo output, no incoming MIDI.
+#include "ProcessorTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> counting { false };
+std::atomic<int> allocations { 0 };
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (counting.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size) { return operator new (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+TEST (AudioCallback, AllocatesNothingInSteadyState)
+{
+    VelmorProcessor p;
+    prepareAtDefaults (p, 512);
+    setParam (p, P::dly_on, 1.0f);
+    setParam (p, P::rev_on, 1.0f);
+    setParam (p, P::arp_on, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+    p.processBlock (buffer, midi); // notes sounding, arpeggiator and effects running
+    for (int i = 0; i < 4; ++i)
+        p.processBlock (buffer, midi);
+
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 50; ++i)
+        p.processBlock (buffer, midi);
+    counting = false;
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_GT (p.uiActiveVoices.load(), 0);
+}

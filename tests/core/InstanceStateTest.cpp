@@ -1,0 +1,161 @@
+#include "ProcessorTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock stateOf (VelmorProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock blobWithText (const juce::String& xml)
+{
+    juce::MemoryBlock block;
+    const uint32_t header[2] = { 0x21324356u, (uint32_t) xml.getNumBytesAsUTF8() };
+    block.append (header, 8);
+    block.append (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+    const char zero = 0;
+    block.append (&zero, 1);
+    return block;
+}
+
+float valueOf (VelmorProcessor& p, int index) { return p.params.getRawParameterValue (kParams[index].id)->load(); }
+} // namespace
+
+TEST (InstanceState, AFreshInstanceHoldsDanceBass)
+{
+    VelmorProcessor p;
+    EXPECT_EQ (p.presetName, "Dance Bass");
+    EXPECT_EQ (p.presetBank, "Velmor Factory");
+    EXPECT_EQ (p.presetCategory, "Bass");
+    EXPECT_EQ (p.currentPreset, p.library.find ("Velmor Factory", "Dance Bass"));
+    EXPECT_FALSE (p.modified.load());
+
+    const auto block = stateOf (p);
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    const uint32_t length = (uint32_t) bytes[4] | ((uint32_t) bytes[5] << 8) | ((uint32_t) bytes[6] << 16) | ((uint32_t) bytes[7] << 24);
+    ASSERT_EQ (block.getSize(), 8u + length + 1u);
+    EXPECT_EQ (bytes[8 + length], 0);
+
+    const juce::String text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length);
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VELMOR");
+    EXPECT_EQ (xml->getNumChildElements(), kNumParams);
+    const char* attributes[] = { "presetName", "presetBank", "presetCategory", "modified", "version" };
+    const char* expected[] = { "Dance Bass", "Velmor Factory", "Bass", "0", "1.0" };
+    const int n = xml->getNumAttributes();
+    ASSERT_GE (n, 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (xml->getAttributeName (n - 5 + i), attributes[i]);
+        EXPECT_EQ (xml->getAttributeValue (n - 5 + i), expected[i]);
+    }
+}
+
+TEST (InstanceState, RoundTripRestoresValuesIdentityAndFlag)
+{
+    VelmorProcessor a;
+    setParam (a, P::vcf_freq, 0.3125f);
+    setParam (a, P::chorus, 4.0f);
+    setParam (a, P::d2_fine, -12.5f);
+    EXPECT_TRUE (a.modified.load());
+    const auto block = stateOf (a);
+
+    VelmorProcessor b;
+    setParam (b, P::vcf_freq, 0.9f);
+    const int serial = b.presetSerial.load();
+    b.setStateInformation (block.getData(), (int) block.getSize());
+    for (int i = 0; i < kNumParams; ++i)
+        EXPECT_FLOAT_EQ (valueOf (b, i), valueOf (a, i)) << kParams[i].id;
+    EXPECT_EQ (b.presetName, "Dance Bass");
+    EXPECT_EQ (b.presetBank, "Velmor Factory");
+    EXPECT_EQ (b.presetCategory, "Bass");
+    EXPECT_EQ (b.currentPreset, a.currentPreset);
+    EXPECT_TRUE (b.modified.load());
+    EXPECT_EQ (b.presetSerial.load(), serial + 1);
+}
+
+TEST (InstanceState, UnusableBlobsChangeNothing)
+{
+    VelmorProcessor p;
+    setParam (p, P::vcf_res, 0.4f);
+    const int serial = p.presetSerial.load();
+
+    auto good = stateOf (p);
+    const char shortBlob[8] = { 'V', 'C', '2', '!', 1, 0, 0, 0 };
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    auto zeroLength = good;
+    std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
+    const auto otherPlugin = blobWithText ("<?xml version=\"1.0\"?><OTHER presetName=\"X\"/>");
+    const auto garbage = blobWithText ("this is not xml <<<");
+
+    const std::pair<const void*, int> blobs[] = {
+        { shortBlob, 8 },
+        { wrongMagic.getData(), (int) wrongMagic.getSize() },
+        { zeroLength.getData(), (int) zeroLength.getSize() },
+        { otherPlugin.getData(), (int) otherPlugin.getSize() },
+        { garbage.getData(), (int) garbage.getSize() },
+        { nullptr, 0 },
+    };
+    setParam (p, P::vcf_res, 0.7f);
+    for (const auto& [data, size] : blobs)
+    {
+        p.setStateInformation (data, size);
+        EXPECT_FLOAT_EQ (valueOf (p, P::vcf_res), 0.7f);
+        EXPECT_EQ (p.presetName, "Dance Bass");
+        EXPECT_EQ (p.presetSerial.load(), serial);
+        EXPECT_TRUE (p.modified.load());
+    }
+}
+
+TEST (InstanceState, MissingAttributesFallBack)
+{
+    VelmorProcessor p;
+    setParam (p, P::vcf_res, 0.7f);
+    ASSERT_TRUE (p.modified.load());
+    const auto blob = blobWithText ("<?xml version=\"1.0\"?><VELMOR><PARAM id=\"vcf_res\" value=\"0.25\"/></VELMOR>");
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_FLOAT_EQ (valueOf (p, P::vcf_res), 0.25f);
+    EXPECT_EQ (p.presetName, "Init");
+    EXPECT_EQ (p.presetBank, "");
+    EXPECT_EQ (p.presetCategory, "");
+    EXPECT_EQ (p.currentPreset, -1);
+    EXPECT_FALSE (p.modified.load());
+}
+
+TEST (InstanceState, LoadPresetAndTheModifiedFlag)
+{
+    VelmorProcessor p;
+    const int index = p.library.find ("Velmor Factory", "Dance Bass");
+    ASSERT_GE (index, 0);
+    const int serial = p.presetSerial.load();
+
+    p.loadPreset (-1);
+    p.loadPreset (p.library.size());
+    EXPECT_EQ (p.presetSerial.load(), serial);
+
+    setParam (p, P::vcf_freq, 0.1f);
+    EXPECT_TRUE (p.modified.load());
+    p.loadPreset (index);
+    EXPECT_FALSE (p.modified.load());
+    EXPECT_EQ (p.presetSerial.load(), serial + 1);
+
+    float values[kNumParams];
+    ASSERT_TRUE (p.library.loadValues (p.library[index], values));
+    float captured[kNumParams];
+    p.captureValues (captured);
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const float expected = juce::jlimit (kParams[i].min, kParams[i].max, values[i]);
+        EXPECT_NEAR (captured[i], expected, 1.0e-6f) << kParams[i].id;
+    }
+}
