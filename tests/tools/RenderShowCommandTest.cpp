@@ -1,0 +1,181 @@
+#include "ToolRun.h"
+#include "ParamTable.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+juce::File tempFile (const char* name)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getChildFile ("velmor-tool-" + juce::String (juce::Random::getSystemRandom().nextInt64()) + "-" + name);
+}
+
+struct Wav
+{
+    int channels = 0, rate = 0, bits = 0, format = 0;
+    std::vector<float> samples;
+};
+
+Wav readWav (const juce::File& f)
+{
+    juce::MemoryBlock data;
+    f.loadFileAsData (data);
+    Wav w;
+    const auto* b = static_cast<const uint8_t*> (data.getData());
+    if (data.getSize() < 44 || std::memcmp (b, "RIFF", 4) != 0 || std::memcmp (b + 8, "WAVE", 4) != 0)
+        return w;
+    size_t pos = 12;
+    while (pos + 8 <= data.getSize())
+    {
+        uint32_t size;
+        std::memcpy (&size, b + pos + 4, 4);
+        if (std::memcmp (b + pos, "fmt ", 4) == 0)
+        {
+            uint16_t format, channels, bits;
+            uint32_t rate;
+            std::memcpy (&format, b + pos + 8, 2);
+            std::memcpy (&channels, b + pos + 10, 2);
+            std::memcpy (&rate, b + pos + 12, 4);
+            std::memcpy (&bits, b + pos + 22, 2);
+            w.format = format;
+            w.channels = channels;
+            w.rate = (int) rate;
+            w.bits = bits;
+        }
+        else if (std::memcmp (b + pos, "data", 4) == 0)
+        {
+            w.samples.resize (size / 4);
+            std::memcpy (w.samples.data(), b + pos + 8, size);
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return w;
+}
+} // namespace
+
+TEST (RenderCommand, WritesStereoFloatWavOfTheRequestedLength)
+{
+    const auto events = tempFile ("phrase.txt");
+    events.replaceWithText ("# a note\n0 on 60 100\n\n4000 off 60\n100 param vcf_freq 0.4\n200 cc 1 64\n300 bend 9000\n");
+    const auto out = tempFile ("out.wav");
+
+    const auto r = runTool ({ "render", "--init", "--rate", "44100", "--block", "300", "--samples", "9000",
+                              "--events", events.getFullPathName().toStdString(), "--out", out.getFullPathName().toStdString() });
+    ASSERT_EQ (r.status, 0) << r.err;
+    const auto wav = readWav (out);
+    EXPECT_EQ (wav.format, 3);
+    EXPECT_EQ (wav.channels, 2);
+    EXPECT_EQ (wav.rate, 44100);
+    EXPECT_EQ (wav.bits, 32);
+    ASSERT_EQ (wav.samples.size(), 18000u);
+    float peak = 0.0f;
+    for (float s : wav.samples)
+        peak = std::max (peak, std::abs (s));
+    EXPECT_GT (peak, 0.01f);
+    EXPECT_LT (peak, 1.0f);
+
+    // The same render twice gives the same samples.
+    const auto again = tempFile ("again.wav");
+    runTool ({ "render", "--init", "--rate", "44100", "--block", "300", "--samples", "9000", "--events",
+               events.getFullPathName().toStdString(), "--out", again.getFullPathName().toStdString() });
+    EXPECT_EQ (readWav (again).samples, wav.samples);
+    for (const auto& f : { events, out, again })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, MidiFileMatchesTheSameEventsFile)
+{
+    // One note at 0.5 s (120 BPM, 480 ticks per quarter note), released at 1.0 s.
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 90), 480);
+    track.addEvent (juce::MidiMessage::noteOff (1, 57), 960);
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (track);
+    const auto midi = tempFile ("phrase.mid");
+    {
+        juce::FileOutputStream stream (midi);
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+    const auto events = tempFile ("phrase.txt");
+    events.replaceWithText ("24000 on 57 90\n48000 off 57\n");
+
+    const auto a = tempFile ("a.wav"), b = tempFile ("b.wav");
+    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--midi", midi.getFullPathName().toStdString(), "--out", a.getFullPathName().toStdString() }).status, 0);
+    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--events", events.getFullPathName().toStdString(), "--out", b.getFullPathName().toStdString() }).status, 0);
+    const auto wa = readWav (a), wb = readWav (b);
+    ASSERT_EQ (wa.samples.size(), 144000u);
+    EXPECT_EQ (wa.samples, wb.samples);
+    for (const auto& f : { midi, events, a, b })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, BadInputEndsWithStatusTwoAndNoFile)
+{
+    const auto bad = tempFile ("bad.txt");
+    bad.replaceWithText ("0 on 60 100\n10 wobble 3\n");
+    const auto unknownParam = tempFile ("param.txt");
+    unknownParam.replaceWithText ("0 param nope 1\n");
+    const auto out = tempFile ("never.wav");
+    const std::string o = out.getFullPathName().toStdString();
+
+    const std::vector<std::vector<std::string>> cases = {
+        { "render", "--out", o, "--frobnicate" },
+        { "render", "--out", o, "--set", "nope=1" },
+        { "render", "--out", o, "--set", "vcf_freq=abc" },
+        { "render", "--out", o, "--preset", "Velmor Factory/No Such Sound" },
+        { "render", "--out", o, "--events", bad.getFullPathName().toStdString() },
+        { "render", "--out", o, "--events", unknownParam.getFullPathName().toStdString() },
+        { "render", "--out", o, "--events", "/nonexistent/events.txt" },
+        { "render", "--out", o, "--midi", bad.getFullPathName().toStdString() },
+        { "render", "--out", o, "--oversampling", "3" },
+        { "render" },
+        { "show", "--set-text", "nope=1" },
+    };
+    for (const auto& args : cases)
+    {
+        const auto r = runTool (args);
+        EXPECT_EQ (r.status, 2) << args.back();
+        EXPECT_FALSE (r.err.empty());
+        EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE (out.exists()) << args.back();
+    }
+    const auto lineError = runTool ({ "render", "--out", o, "--events", bad.getFullPathName().toStdString() });
+    EXPECT_NE (lineError.err.find (":2:"), std::string::npos) << lineError.err;
+    bad.deleteFile();
+    unknownParam.deleteFile();
+}
+
+TEST (ShowCommand, PrintsTheNinetyParametersWithTheirTexts)
+{
+    const auto r = runTool ({ "show", "--init", "--set", "vcf_freq=0.3", "--set-text", "e1_a=250 ms", "--set-text", "chorus=JX II" });
+    ASSERT_EQ (r.status, 0) << r.err;
+    juce::StringArray lines;
+    lines.addLines (juce::String (r.out));
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), kNumParams);
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        juce::StringArray f;
+        f.addTokens (lines[i], "\t", "");
+        ASSERT_EQ (f.size(), 5) << lines[i];
+        EXPECT_EQ (f[0].getIntValue(), i);
+        EXPECT_EQ (f[1], kParams[i].id);
+        EXPECT_EQ (f[2], kParams[i].name);
+        EXPECT_EQ (f[4].toStdString(), formatParamValue (i, f[3].getFloatValue()));
+    }
+    EXPECT_EQ (lines[P::master], "0\tmaster\tMaster Volume\t0.699999988\t-2.1 dB");
+    EXPECT_TRUE (lines[P::vcf_freq].startsWith ("49\tvcf_freq\tVCF Cutoff\t0.300000012"));
+    EXPECT_NEAR (juce::StringArray::fromTokens (lines[P::e1_a], "\t", "")[3].getFloatValue(), 0.6237f, 0.0002f);
+    EXPECT_TRUE (lines[P::chorus].endsWith ("\tJX II"));
+
+    // Without --init the sound is the one a new instance starts with.
+    const auto fresh = runTool ({ "show" });
+    const auto preset = runTool ({ "show", "--preset", "Velmor Factory/Dance Bass" });
+    EXPECT_EQ (fresh.out, preset.out);
+}
