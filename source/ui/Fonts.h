@@ -1,0 +1,10 @@
+#pragma once
+// The one font function of the editor: all its text is set in Arial.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace ui
+{
+// Arial at the given height, bold or plain.
+juce::Font makeFont (float height, bool bold);
+} // namespace ui

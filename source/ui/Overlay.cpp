@@ -1,0 +1,49 @@
+#include "Overlay.h"
+#include "Fonts.h"
+#include "Palette.h"
+
+namespace ui
+{
+Overlay::Overlay()
+{
+    setWantsKeyboardFocus (true);
+}
+
+Overlay::~Overlay() = default;
+
+bool Overlay::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey && onClose)
+    {
+        onClose();
+        return true;
+    }
+    return false;
+}
+
+void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
+{
+    const auto b = getLocalBounds().toFloat();
+
+    g.fillAll (juce::Colour (0xee0c0d0f));
+
+    const juce::Rectangle<float> panel (b.getX() + 18.0f, b.getY() + 12.0f,
+                                        juce::jmax (0.0f, b.getWidth() - 36.0f), juce::jmax (0.0f, b.getHeight() - 24.0f));
+    g.setColour (palette::panel);
+    g.fillRoundedRectangle (panel, 8.0f);
+    g.setColour (palette::edge);
+    g.drawRoundedRectangle (panel, 8.0f, 1.0f);
+
+    const float t = juce::jmin (panel.getHeight(), 30.0f);
+    juce::Path bar;
+    bar.addRoundedRectangle (panel.getX(), panel.getY(), panel.getWidth(), t, 8.0f, 8.0f, true, true, false, false);
+    g.setGradientFill (juce::ColourGradient (palette::red.brighter (0.1f), 0.0f, panel.getY(),
+                                             palette::red.darker (0.3f), 0.0f, panel.getY() + t, false));
+    g.fillPath (bar);
+
+    g.setColour (juce::Colours::white);
+    g.setFont (makeFont (14.0f, true));
+    g.drawText (title, juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 28.0f), t),
+                juce::Justification::centredLeft, true);
+}
+} // namespace ui
