@@ -1,0 +1,158 @@
+// velmor_benchmark: renders each workload for a number of seconds of audio, several times, and reports
+// the real-time factor (seconds of audio per second of CPU time of the rendering thread) and the cost
+// per voice and host sample, from the median and from the fastest run.
+#include "Measure.h"
+#include "Workloads.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Options
+{
+    std::vector<int> selected;
+    double seconds = 10.0;
+    int repeats = 5;
+    bool digest = false;
+};
+
+void usage()
+{
+    std::printf ("usage: velmor_benchmark [--workload N]... [--seconds S] [--repeats R] [--digest] [--list]\n"
+                 "  --workload N  run workload N only (may be given more than once; default: all)\n"
+                 "  --seconds S   seconds of audio rendered per run (default 10)\n"
+                 "  --repeats R   timed runs per workload (default 5)\n"
+                 "  --digest      also print a digest of each workload's output (one extra, untimed run)\n"
+                 "  --list        list the workloads\n");
+}
+
+std::string loadAverage()
+{
+    std::ifstream in ("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (! (in >> one >> five >> fifteen))
+        return "unknown";
+    return one + " " + five + " " + fifteen;
+}
+
+bool available (const bench::WorkloadInfo& w)
+{
+#if VELMOR_BENCHMARK_PROCESSOR
+    (void) w;
+    return true;
+#else
+    return ! w.processor;
+#endif
+}
+
+std::unique_ptr<bench::Session> makeSession (const bench::WorkloadInfo& w)
+{
+#if VELMOR_BENCHMARK_PROCESSOR
+    if (w.processor)
+        return bench::makeProcessorSession (3);
+#endif
+    return bench::makeEngineSession (w.number);
+}
+
+void run (const bench::WorkloadInfo& w, const Options& o)
+{
+    const long long samples = std::llround (o.seconds * bench::kRate);
+    std::vector<double> cpu, wall;
+    int voices = 0;
+    for (int r = 0; r < o.repeats; ++r)
+    {
+        auto session = makeSession (w);
+        const double c0 = bench::threadCpuSeconds();
+        const double w0 = bench::wallSeconds();
+        session->render (samples, nullptr);
+        const double w1 = bench::wallSeconds();
+        const double c1 = bench::threadCpuSeconds();
+        cpu.push_back (c1 - c0);
+        wall.push_back (w1 - w0);
+        voices = session->activeVoices();
+    }
+
+    const double audio = (double) samples / bench::kRate;
+    const double median = bench::medianOf (cpu);
+    const double best = bench::minimumOf (cpu);
+    const double perVoiceSample = 1e9 / ((double) w.voices * (double) samples);
+    std::printf ("%d  %-70s\n", w.number, w.name);
+    std::printf ("   real-time factor  %8.2f median  %8.2f best   | ns per voice and sample  %7.2f median  %7.2f best\n",
+                 audio / median, audio / best, median * perVoiceSample, best * perVoiceSample);
+    std::printf ("   CPU s per run     %8.3f median  %8.3f best   | wall s %.3f median; voices sounding at the end %d of %d\n",
+                 median, best, bench::medianOf (wall), voices, w.voices);
+
+    if (o.digest)
+    {
+        auto session = makeSession (w);
+        uint64_t digest = bench::kDigestStart;
+        session->render (samples, &digest);
+        std::printf ("   output digest     0x%016" PRIx64 "\n", digest);
+    }
+    std::fflush (stdout);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--workload" && hasValue)
+            o.selected.push_back (std::atoi (argv[++i]));
+        else if (a == "--seconds" && hasValue)
+            o.seconds = std::atof (argv[++i]);
+        else if (a == "--repeats" && hasValue)
+            o.repeats = std::atoi (argv[++i]);
+        else if (a == "--digest")
+            o.digest = true;
+        else if (a == "--list")
+        {
+            for (const auto& w : bench::workloads())
+                std::printf ("%d  %s%s\n", w.number, w.name, available (w) ? "" : "  (needs the framework build)");
+            return 0;
+        }
+        else
+        {
+            usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+    if (! (o.seconds > 0.0) || o.repeats < 1)
+    {
+        usage();
+        return 2;
+    }
+
+    std::printf ("VELMOR benchmark: %.0f Hz, %.1f s of audio per run, %d runs per workload, CPU time of the "
+                 "rendering thread\nload average at start: %s\n\n",
+                 bench::kRate, o.seconds, o.repeats, loadAverage().c_str());
+
+    int status = 0;
+    for (const auto& w : bench::workloads())
+    {
+        bool wanted = o.selected.empty();
+        for (int n : o.selected)
+            wanted = wanted || n == w.number;
+        if (! wanted)
+            continue;
+        if (! available (w))
+        {
+            std::printf ("%d  %s: needs the framework build (VELMOR_WITH_JUCE=ON), skipped\n", w.number, w.name);
+            status = o.selected.empty() ? status : 1;
+            continue;
+        }
+        run (w, o);
+    }
+    std::printf ("\nload average at end: %s\n", loadAverage().c_str());
+    return status;
+}
