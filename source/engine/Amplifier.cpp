@@ -26,19 +26,3 @@ int32_t velocityGain (int32_t dynamics, int32_t velocity) noexcept
     return (int32_t) (((e >> -o) >> 14) << 8);
 }
 
-int32_t amplifierTarget (int32_t level, int32_t envelope, int32_t velGain, int32_t unisonGain,
-                         int32_t levelTrim) noexcept
-{
-    int64_t a = fx::mulQ24 (level, envelope);
-    a = fx::mulQ24 (a, velGain);
-    a = fx::mulQ24 (a, unisonGain);
-    return (int32_t) fx::mulQ24 (a, levelTrim);
-}
-
-int32_t amplifierOut (int32_t y, int32_t resonanceCompensation, int32_t driveOut, int32_t g) noexcept
-{
-    int64_t w = fx::mulQ24 (y, resonanceCompensation);
-    w = fx::mulQ24 (w, driveOut);
-    w = fx::mulQ24 (w, g) >> 1;
-    return 2 * tableLookup (tables.tanhSoftTable, fx::clamp32 (w));
-}

@@ -7,33 +7,8 @@
 
 namespace
 {
-constexpr int kSlowIndex = 3907;   // time constant ≈ 0.6 s
-constexpr int kJitterIndex = 2350; // ≈ 8.85 ms
 constexpr uint32_t kNoiseSeed = 0x1d872b41;
 } // namespace
-
-void driftStep (Voice& v, const BlockParams& bp) noexcept
-{
-    if (--v.driftCountdown <= 0)
-    {
-        const uint32_t r1 = fx::xorshift32 (v.random);
-        v.driftCountdown = (int32_t) ((bp.rate >> 2) + ((((int64_t) (r1 >> 16)) * bp.rate) >> 16));
-        for (int i = 0; i < 3; ++i)
-            v.driftTarget[i] = fx::drawToQ24 (fx::xorshift32 (v.random));
-    }
-    const int32_t slowCoef = envCoefAt (bp.envCoefTable, bp.envCoefSize, kSlowIndex);
-    for (int i = 0; i < 3; ++i)
-        fx::onePole (v.driftSlow[i], v.driftTarget[i], slowCoef);
-
-    const uint32_t r5 = fx::xorshift32 (v.random);
-    fx::onePole (v.jitter, fx::drawToQ24 (r5), envCoefAt (bp.envCoefTable, bp.envCoefSize, kJitterIndex));
-
-    const int64_t D = bp.driftAmount;
-    const int64_t wander = fx::mulQ24 (v.driftSlow[0], 1006633) + fx::mulQ24 (v.jitter, 335544);
-    v.commonDrift = (int32_t) (fx::mulQ24 (D, wander) >> 8);
-    v.dco1Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[1], 1174405)) >> 8);
-    v.dco2Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[2], 1174405)) >> 8);
-}
 
 void applyTolerance (Voice& v, int32_t V) noexcept
 {

@@ -2,14 +2,16 @@
 // Analog variation of a voice: slow random pitch wander with jitter (drift), and the fixed per-voice
 // component tolerance of cutoff, pitch, envelope times and pulse width.
 
-#include <cstdint>
+#include "BlockParams.h"
+#include "Envelope.h"
+#include "FixedPoint.h"
+#include "Voice.h"
 
-struct Voice;
-struct BlockParams;
+#include <cstdint>
 
 // One control step of the voice's drift: new targets every 0.25 … 1.25 s, slow values and jitter
 // moving toward them, and the resulting common, DCO-1 and DCO-2 pitch offsets stored in the voice.
-void driftStep (Voice& v, const BlockParams& bp) noexcept;
+inline void driftStep (Voice& v, const BlockParams& bp) noexcept;
 
 // The voice's tolerance offsets for the tolerance amount V (Q24), stored in the voice.
 void applyTolerance (Voice& v, int32_t V) noexcept;
@@ -25,3 +27,30 @@ struct VoiceSeeds
 };
 
 VoiceSeeds voiceSeeds (int slot) noexcept;
+
+// ---- definitions: inlined into the voice render ----
+
+inline void driftStep (Voice& v, const BlockParams& bp) noexcept
+{
+    constexpr int kSlowIndex = 3907;   // time constant ≈ 0.6 s
+    constexpr int kJitterIndex = 2350; // ≈ 8.85 ms
+    if (--v.driftCountdown <= 0)
+    {
+        const uint32_t r1 = fx::xorshift32 (v.random);
+        v.driftCountdown = (int32_t) ((bp.rate >> 2) + ((((int64_t) (r1 >> 16)) * bp.rate) >> 16));
+        for (int i = 0; i < 3; ++i)
+            v.driftTarget[i] = fx::drawToQ24 (fx::xorshift32 (v.random));
+    }
+    const int32_t slowCoef = envCoefAt (bp.envCoefTable, bp.envCoefSize, kSlowIndex);
+    for (int i = 0; i < 3; ++i)
+        fx::onePole (v.driftSlow[i], v.driftTarget[i], slowCoef);
+
+    const uint32_t r5 = fx::xorshift32 (v.random);
+    fx::onePole (v.jitter, fx::drawToQ24 (r5), envCoefAt (bp.envCoefTable, bp.envCoefSize, kJitterIndex));
+
+    const int64_t D = bp.driftAmount;
+    const int64_t wander = fx::mulQ24 (v.driftSlow[0], 1006633) + fx::mulQ24 (v.jitter, 335544);
+    v.commonDrift = (int32_t) (fx::mulQ24 (D, wander) >> 8);
+    v.dco1Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[1], 1174405)) >> 8);
+    v.dco2Drift = (int32_t) (fx::mulQ24 (D, fx::mulQ24 (v.driftSlow[2], 1174405)) >> 8);
+}

@@ -30,6 +30,10 @@ private:
     DspTables();
 };
 
+// The shared tables, for the render code inlined from headers: bound during static initialisation, so a
+// read is a plain load and needs no initialisation guard on the audio thread.
+inline const DspTables& dspTables = DspTables::get();
+
 // Interpolated lookup of a tanh-family table at a Q24 input, clipped to ±8.0.
 inline int32_t tableLookup (const int32_t* table, int32_t x) noexcept
 {

@@ -6,40 +6,9 @@
 
 namespace
 {
-constexpr int32_t kAttackTarget = 1395864371; // 1.3 in Q30: the RC attack overshoots toward it
-constexpr int32_t kReleaseFloor = 4096;       // 2^−18: below this a release ends
 constexpr int32_t kGateAttackIndex = 1695;    // 1.5 ms
 constexpr int32_t kGateReleaseIndex = 2057;   // 4.0 ms
 } // namespace
-
-int32_t Envelope::step() noexcept
-{
-    switch (stage)
-    {
-        case attack:
-            fx::onePole (level, kAttackTarget, attackCoef);
-            if (level > 0x3fffffff)
-            {
-                stage = decaySustain;
-                level = fx::kOneQ30;
-            }
-            break;
-        case decaySustain:
-            fx::onePole (level, sustain, decayCoef);
-            break;
-        case releasing:
-            fx::onePole (level, 0, releaseCoef);
-            if (level < kReleaseFloor)
-            {
-                stage = idle;
-                level = 0;
-            }
-            break;
-        default:
-            break;
-    }
-    return level >> 6;
-}
 
 int32_t envelopeKeyShift (float keyFollow, int32_t pitch) noexcept
 {
@@ -57,17 +26,6 @@ int32_t decayTimeIndex (float time) noexcept
 {
     const double t = std::pow (8000.0, (double) time) * 0.0015;
     return fx::round32 (std::log2 (t / 3.5) * 256.0);
-}
-
-int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept
-{
-    if (size <= 0)
-        return 0;
-    if (index < 0)
-        index = 0;
-    if (index > size - 1)
-        index = size - 1;
-    return table[index];
 }
 
 void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, float a, float d, float s, float r,

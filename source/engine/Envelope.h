@@ -2,6 +2,9 @@
 // The exponential (RC-style) ADSR envelope of a voice, stepped once per host-rate sample.
 // Three per voice: ENV-1, ENV-2 and the fixed fast gate envelope of the amplifier's GATE mode.
 
+
+#include "FixedPoint.h"
+
 #include <cstdint>
 
 struct BlockParams;
@@ -16,6 +19,9 @@ struct Envelope
     int32_t decayCoef = 0;
     int32_t releaseCoef = 0;
     int32_t sustain = 0;     // Q30
+
+    static constexpr int32_t kAttackTarget = 1395864371; // 1.3 in Q30: the RC attack overshoots toward it
+    static constexpr int32_t kReleaseFloor = 4096;       // 2^−18: below this a release ends
 
     // One control step; returns the output level >> 6 (Q24, 0 … 1.0).
     int32_t step() noexcept;
@@ -46,7 +52,7 @@ int32_t attackTimeIndex (float attack) noexcept;
 int32_t decayTimeIndex (float time) noexcept;
 
 // Coefficient of the table at an index, clamped to the table.
-int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept;
+inline int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept;
 
 // Sets the coefficients of one user envelope from its five parameters, the key shift pitch and the
 // tolerance offset (steps).
@@ -55,3 +61,45 @@ void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, flo
 
 // The gate envelope's fixed coefficients: 1.5 ms attack and decay, 4 ms release, full sustain.
 void setGateEnvelopeCoefficients (Envelope& env, const int32_t* table, int size) noexcept;
+
+// ---- definitions: inlined into the voice render ----
+
+inline int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept
+{
+    if (size <= 0)
+        return 0;
+    if (index < 0)
+        index = 0;
+    if (index > size - 1)
+        index = size - 1;
+    return table[index];
+}
+
+inline int32_t Envelope::step() noexcept
+{
+    switch (stage)
+    {
+        case attack:
+            fx::onePole (level, kAttackTarget, attackCoef);
+            if (level > 0x3fffffff)
+            {
+                stage = decaySustain;
+                level = fx::kOneQ30;
+            }
+            break;
+        case decaySustain:
+            fx::onePole (level, sustain, decayCoef);
+            break;
+        case releasing:
+            fx::onePole (level, 0, releaseCoef);
+            if (level < kReleaseFloor)
+            {
+                stage = idle;
+                level = 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return level >> 6;
+}

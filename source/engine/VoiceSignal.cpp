@@ -43,22 +43,6 @@ int32_t envPitchDepth (float depth) noexcept
     const double d = depth;
     return fx::round32 (d * 36.0 * std::fabs (d) * 65536.0);
 }
-
-int32_t pick (int source, int32_t env1, int32_t env2) noexcept { return source == 1 ? env2 : env1; }
-
-// Pulse-width control of the present step by the PWM source: LFO (0 … 1), MAN (1.0), ENV-1 or ENV-2.
-int64_t pulseWidthControl (const Voice& v, const BlockParams& bp) noexcept
-{
-    int64_t s;
-    switch (bp.pwmSource)
-    {
-        case 0: s = (v.lfoDelayed >> 1) + 0x800000; break;
-        case 1: s = fx::kOneQ24; break;
-        case 2: s = v.env1Out; break;
-        default: s = v.env2Out; break;
-    }
-    return fx::mulQ24 (s, bp.pwmDepth) + bp.pulseWidth + v.pwTolerance;
-}
 } // namespace
 
 void voiceChunkStart (Voice& v, const BlockParams& bp)
@@ -67,58 +51,6 @@ void voiceChunkStart (Voice& v, const BlockParams& bp)
     v.mixEnvVelocity = velocityFactor (bp.mixDynamics, v.velocity);
     v.filterEnvVelocity = velocityFactor (bp.filterDynamics, v.velocity);
     v.velocityGain = velocityGain (bp.vcaDynamics, v.velocity);
-}
-
-void voiceControlStep (Voice& v, const BlockParams& bp)
-{
-    // Pitch sums and increments of the two DCOs.
-    const int64_t env = fx::mulQ24 (pick (bp.pitchEnvSource, v.env1Out, v.env2Out), v.pitchEnvVelocity);
-    const int64_t base = (int64_t) v.pitch + bp.bend + v.unisonDetune + v.pitchTolerance + v.commonDrift
-                         + fx::mulQ24 (v.lfoRaw, bp.vibratoDepth);
-    const int64_t pitch1 = base + bp.dco1Offset + fx::mulQ24 (v.lfoDelayed, bp.dco1LfoDepth)
-                           + fx::mulQ24 (env, bp.dco1EnvDepth) + v.dco1Drift;
-    const int64_t pitch2 = base + bp.dco2Offset + fx::mulQ24 (v.lfoDelayed, bp.dco2LfoDepth)
-                           + fx::mulQ24 (env, bp.dco2EnvDepth) + v.dco2Drift;
-    v.inc1 = pitchToIncrement ((int32_t) pitch1, bp.baseIncrement);
-    v.inc2 = pitchToIncrement ((int32_t) pitch2, bp.baseIncrement);
-
-    v.pwThreshold = pulseThreshold (pulseWidthControl (v, bp));
-
-    // DCO-2 level with its envelope and velocity.
-    int64_t m = fx::mulQ24 (bp.mixEnvAmount, pick (bp.mixEnvSource, v.env1Out, v.env2Out)) + bp.levelD2;
-    m = m < 0 ? 0 : (m > fx::kOneQ24 ? fx::kOneQ24 : m);
-    v.dco2Level = (int32_t) fx::mulQ24 (m, v.mixEnvVelocity);
-
-    // Cutoff sum and coefficient.
-    const int64_t filterEnv = fx::mulQ24 (pick (bp.vcfEnvSource, v.env1Out, v.env2Out), v.filterEnvVelocity);
-    const int64_t c = (int64_t) bp.cutoff + fx::mulQ24 (bp.vcfEnvDepth, filterEnv)
-                      + fx::mulQ24 (v.lfoDelayed, bp.vcfLfoDepth)
-                      + fx::mulQ24 (bp.keyFollow, (int64_t) v.pitch - 36 * 65536) + bp.bendToVcf
-                      + fx::mulQ24 (v.lfoRaw, bp.wheelToVcf) + v.cutoffTolerance + 4 * (int64_t) v.commonDrift;
-    v.cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
-
-    // Amplifier gain target.
-    const int32_t amp = bp.ampFollowsGate ? v.gateOut : v.env2Out;
-    v.ampTarget = amplifierTarget (bp.vcaLevel, amp, v.velocityGain, v.unisonGain, v.levelTrim);
-}
-
-void voiceSubSamples (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int factor)
-{
-    const LadderSettings ladder { bp.driveIn, bp.resonance, bp.twelveDb };
-    const int32_t from = v.ampGain;
-    const int32_t to = v.ampTarget;
-    for (int m = 1; m <= factor; ++m)
-    {
-        const int32_t g = interpolatedGain (from, to, m, factor);
-        int32_t h = mixSources (v, bp);
-        h = highPass (v.hpfState, h, bp.hpfCoef);
-        const int32_t x = bassBoost (v.boostState, h, bp.boostAmount, bp.boostCoef);
-        const int32_t y = ladderStep (v.ladder, ladder, x, v.cutoffCoef);
-        const int32_t o = amplifierOut (y, bp.resonanceComp, bp.driveOut, g);
-        mixL[m - 1] += (int32_t) fx::mulQ24 (o, v.panLeft);
-        mixR[m - 1] += (int32_t) fx::mulQ24 (o, v.panRight);
-    }
-    v.ampGain = to;
 }
 
 void fillOscFilterParams (BlockParams& bp, const float* p, int factor, double rate)
