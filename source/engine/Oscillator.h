@@ -141,6 +141,19 @@ inline void addCorrections (Oscillator& osc, int64_t a, int64_t e, int64_t n, in
     }
 }
 
+// Whether the phase run from a to e crosses a discontinuity of the waveform: the wrap, or the pulse
+// edge (pulse width threshold for PULSE and SAW+PLS, half a cycle for SQUARE and TRI). addCorrections
+// adds nothing when this is false, so the step skips it.
+inline bool crossesEvent (int64_t a, int64_t e, int waveform, uint32_t threshold) noexcept
+{
+    if (e >= kCycle)
+        return true;
+    if (waveform == wave::saw)
+        return false;
+    const int64_t g = waveform == wave::pulse || waveform == wave::sawPulse ? (int64_t) threshold : kHalfCycle;
+    return a < g && g <= e;
+}
+
 // Moves the queue on by one sample, entering the naive value v two samples ahead of the output.
 inline int32_t shiftQueue (Oscillator& osc, int32_t v) noexcept
 {
@@ -254,7 +267,8 @@ inline int32_t oscillatorStep (Oscillator& osc, uint32_t increment, int waveform
     }
     else
     {
-        addCorrections (osc, osc.phase, e, n, waveform, threshold, 0);
+        if (crossesEvent (osc.phase, e, waveform, threshold))
+            addCorrections (osc, osc.phase, e, n, waveform, threshold, 0);
         if (e >= kCycle)
         {
             const int64_t w = ((e - kCycle) << 16) / n;
@@ -279,7 +293,8 @@ inline int32_t syncedStep (Oscillator& osc, uint32_t increment, int waveform, ui
 
     // The master wrapped s/65536 samples before this sample point; the slave resets to phase 0 then.
     const int64_t h = (int64_t) osc.phase + (((0x10000 - s) * n) >> 16);
-    addCorrections (osc, osc.phase, h, n, waveform, threshold, s);
+    if (crossesEvent (osc.phase, h, waveform, threshold))
+        addCorrections (osc, osc.phase, h, n, waveform, threshold, s);
     if (h >= kCycle)
         osc.wrapFraction = (int32_t) (s + (((h - kCycle) << 16) / n));
 
@@ -295,7 +310,8 @@ inline int32_t syncedStep (Oscillator& osc, uint32_t increment, int waveform, ui
     }
 
     const int64_t restart = (n * s) >> 16;
-    addCorrections (osc, 0, restart, n, waveform, threshold, 0);
+    if (crossesEvent (0, restart, waveform, threshold))
+        addCorrections (osc, 0, restart, n, waveform, threshold, 0);
     osc.phase = (uint32_t) restart;
     return shiftQueue (osc, naiveWave (osc, osc.phase, waveform, threshold));
 }
