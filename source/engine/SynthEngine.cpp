@@ -4,6 +4,7 @@
 #include "FixedPoint.h"
 #include "ParamTable.h"
 #include "Portamento.h"
+#include "VoiceRender.h"
 #include "VoiceSignal.h"
 #include "Warmth.h"
 
@@ -202,9 +203,7 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
     for (int i = 0; i < osCount; ++i)
         mixL[i] = mixR[i] = 0;
 
-    for (Voice& v : voices)
-        if (v.active)
-            renderVoice (v, count);
+    renderVoices (count);
 
     if (factor == 4)
     {
@@ -245,10 +244,9 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
     output.process (baseL, baseR, left, right, count, OutputStage::masterGain (smoothed[P::master]));
 }
 
-void SynthEngine::renderVoice (Voice& v, int count) noexcept
+void SynthEngine::startVoiceChunk (Voice& v) noexcept
 {
     const BlockParams& bp = blockParams;
-
     applyTolerance (v, bp.toleranceAmount);
     setEnvelopeCoefficients (v.env1, bp.envCoefTable, bp.envCoefSize, bp.e1a, bp.e1d, bp.e1s, bp.e1r, bp.e1key,
                              v.pitch, v.envTolerance);
@@ -256,41 +254,39 @@ void SynthEngine::renderVoice (Voice& v, int count) noexcept
                              v.pitch, v.envTolerance);
     setGateEnvelopeCoefficients (v.gateEnv, bp.envCoefTable, bp.envCoefSize);
     voiceChunkStart (v, bp);
+}
 
-    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
-    for (int k = 0; k < count; ++k)
-    {
-        v.env1Out = v.env1.step();
-        v.env2Out = v.env2.step();
-        v.gateOut = v.gateEnv.step();
-
-        if (v.samplesSinceTrigger < INT32_MAX)
-            ++v.samplesSinceTrigger;
-
-        int32_t value;
-        if (ownLfo)
-        {
-            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
-            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
-        }
-        else
-        {
-            value = bp.globalLfo[k];
-        }
-        v.lfoRaw = value;
-        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
-
-        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
-        driftStep (v, bp);
-
-        voiceControlStep (v, bp);
-        voiceSubSamples (v, bp, mixL + k * factor, mixR + k * factor, factor);
-    }
-
-    const Envelope& amp = bp.ampFollowsGate ? v.gateEnv : v.env2;
+void SynthEngine::endVoiceChunk (Voice& v) noexcept
+{
+    const Envelope& amp = blockParams.ampFollowsGate ? v.gateEnv : v.env2;
     if (! v.gate && amp.stage == Envelope::idle)
     {
         v.active = 0;
         v.ampGain = 0;
     }
+}
+
+void SynthEngine::renderVoices (int count) noexcept
+{
+    // The active voices in groups: each group's output pass runs its voices side by side.
+    Voice* group[kVoiceGroup];
+    int n = 0;
+    auto flush = [&] {
+        for (int j = 0; j < n; ++j)
+            startVoiceChunk (*group[j]);
+        renderVoiceGroup (group, n, voiceScratch, blockParams, mixL, mixR, count);
+        for (int j = 0; j < n; ++j)
+            endVoiceChunk (*group[j]);
+        n = 0;
+    };
+    for (Voice& v : voices)
+    {
+        if (! v.active)
+            continue;
+        group[n++] = &v;
+        if (n == kVoiceGroup)
+            flush();
+    }
+    if (n > 0)
+        flush();
 }

@@ -14,6 +14,7 @@
 #include "Reverb.h"
 #include "TempoDelay.h"
 #include "Voice.h"
+#include "VoiceRender.h"
 
 #include <cstdint>
 
@@ -105,6 +106,7 @@ private:
     int32_t midL[kMixSize] {}, midR[kMixSize] {};
     int32_t baseL[kMaxChunk] {}, baseR[kMaxChunk] {};
     HalfbandDecimator decimate4to2, decimate2to1;
+    VoiceChunk voiceScratch[kVoiceGroup];
 
     int64_t baseIncrement = 0;
     int32_t envCoefTable[rates::kEnvCoefSize] {};
@@ -134,7 +136,9 @@ private:
     void renderChunk (float* left, float* right, int count) noexcept;
     void smoothParameters (int count) noexcept;
     void buildBlockParams() noexcept;
-    void renderVoice (Voice& v, int count) noexcept;
+    void renderVoices (int count) noexcept;
+    void startVoiceChunk (Voice& v) noexcept;
+    void endVoiceChunk (Voice& v) noexcept;
 
     // Note handling.
     void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;

@@ -20,6 +20,19 @@ void voiceChunkStart (Voice& v, const BlockParams& bp);
 // and phase increments, pulse width, mixer levels, cutoff and the amplifier's gain target.
 inline void voiceControlStep (Voice& v, const BlockParams& bp);
 
+// The filter states of a voice, copied out of the voice while a chunk renders.
+struct FilterState
+{
+    int32_t hpf;
+    int32_t boost;
+    Ladder ladder;
+};
+
+// HPF, bass boost, VCF and amplifier with output saturation for one sub-sample of the mixer sum h: the
+// voice's output before the pan.
+inline int32_t filterAndAmplify (FilterState& f, const BlockParams& bp, const LadderSettings& ladder, int32_t h,
+                                 int32_t cutoffCoef, int32_t gain) noexcept;
+
 // The factor sub-samples of one control step, added into mixL[0..factor-1] and mixR[0..factor-1].
 inline void voiceSubSamples (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int factor);
 
@@ -82,21 +95,30 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     v.ampTarget = amplifierTarget (bp.vcaLevel, amp, v.velocityGain, v.unisonGain, v.levelTrim);
 }
 
+inline int32_t filterAndAmplify (FilterState& f, const BlockParams& bp, const LadderSettings& ladder, int32_t h,
+                                 int32_t cutoffCoef, int32_t gain) noexcept
+{
+    h = highPass (f.hpf, h, bp.hpfCoef);
+    const int32_t x = bassBoost (f.boost, h, bp.boostAmount, bp.boostCoef);
+    const int32_t y = ladderStep (f.ladder, ladder, x, cutoffCoef);
+    return amplifierOut (y, bp.resonanceComp, bp.driveOut, gain);
+}
+
 inline void voiceSubSamples (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int factor)
 {
     const LadderSettings ladder { bp.driveIn, bp.resonance, bp.twelveDb };
     const int32_t from = v.ampGain;
     const int32_t to = v.ampTarget;
+    FilterState f { v.hpfState, v.boostState, v.ladder };
     for (int m = 1; m <= factor; ++m)
     {
         const int32_t g = interpolatedGain (from, to, m, factor);
-        int32_t h = mixSources (v, bp);
-        h = highPass (v.hpfState, h, bp.hpfCoef);
-        const int32_t x = bassBoost (v.boostState, h, bp.boostAmount, bp.boostCoef);
-        const int32_t y = ladderStep (v.ladder, ladder, x, v.cutoffCoef);
-        const int32_t o = amplifierOut (y, bp.resonanceComp, bp.driveOut, g);
+        const int32_t o = filterAndAmplify (f, bp, ladder, mixSources (v, bp), v.cutoffCoef, g);
         mixL[m - 1] += (int32_t) fx::mulQ24 (o, v.panLeft);
         mixR[m - 1] += (int32_t) fx::mulQ24 (o, v.panRight);
     }
+    v.hpfState = f.hpf;
+    v.boostState = f.boost;
+    v.ladder = f.ladder;
     v.ampGain = to;
 }

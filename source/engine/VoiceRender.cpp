@@ -1,0 +1,251 @@
+#include "VoiceRender.h"
+
+#include "Drift.h"
+#include "FixedPoint.h"
+#include "Lfo.h"
+#include "Mixer.h"
+#include "Portamento.h"
+#include "VoiceSignal.h"
+
+namespace
+{
+// Pass 1: the frame's control step (envelopes, samples since trigger, LFO and its delay, portamento,
+// drift), the signal path's control values, and the noise draws of the step's sub-samples.
+void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noexcept
+{
+    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
+    const int factor = bp.factor;
+    for (int k = 0; k < count; ++k)
+    {
+        v.env1Out = v.env1.step();
+        v.env2Out = v.env2.step();
+        v.gateOut = v.gateEnv.step();
+
+        if (v.samplesSinceTrigger < INT32_MAX)
+            ++v.samplesSinceTrigger;
+
+        int32_t value;
+        if (ownLfo)
+        {
+            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
+            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
+        }
+        else
+        {
+            value = bp.globalLfo[k];
+        }
+        v.lfoRaw = value;
+        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
+
+        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
+        driftStep (v, bp);
+
+        voiceControlStep (v, bp);
+        c.dco2Level[k] = v.dco2Level;
+        c.cutoffCoef[k] = v.cutoffCoef;
+        c.ampTarget[k] = v.ampTarget;
+
+        for (int i = k * factor; i < (k + 1) * factor; ++i)
+        {
+            c.inc1[i] = v.inc1;
+            c.inc2[i] = v.inc2;
+            c.pwThreshold[i] = v.pwThreshold;
+            c.noise[i] = noiseSources (v, bp);
+        }
+    }
+}
+
+// One oscillator over n sub-samples, free-running, or hard-synced to the master wrap fractions sync
+// (sync == nullptr: free), with the waveform a constant of the loop.
+template <int W>
+void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* threshold, const int32_t* sync,
+                    int32_t* out, int32_t* wraps, int n) noexcept
+{
+    Oscillator o = osc;
+    if (sync == nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            out[i] = oscillatorStep (o, inc[i], W, threshold[i]);
+            wraps[i] = o.wrapFraction;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            out[i] = syncedStep (o, inc[i], W, threshold[i], sync[i]);
+            wraps[i] = o.wrapFraction;
+        }
+    }
+    osc = o;
+}
+
+void runOscillator (int waveform, Oscillator& osc, const uint32_t* inc, const uint32_t* threshold,
+                    const int32_t* sync, int32_t* out, int32_t* wraps, int n) noexcept
+{
+    switch (waveform)
+    {
+        case wave::saw: runOscillator<wave::saw> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::pulse: runOscillator<wave::pulse> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::square: runOscillator<wave::square> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::sawPulse: runOscillator<wave::sawPulse> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::tri: runOscillator<wave::tri> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::noise: runOscillator<wave::noise> (osc, inc, threshold, sync, out, wraps, n); break;
+        default: runOscillator<-1> (osc, inc, threshold, sync, out, wraps, n); break;
+    }
+}
+
+// Pass 2: each oscillator over all sub-samples of the chunk in turn (the coupling of the cross-
+// modulation modes and of the sub runs one way only, from the oscillator run first), then the mixer sum.
+void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noexcept
+{
+    using namespace mixdetail;
+    const int n = bp.factor * count;
+    const int mode = bp.xmodMode;
+    bool dco2Runs = true;
+    switch (mode)
+    {
+        case xmod::sync1:
+            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, c.wrap1, c.d2, c.wrap2, n);
+            break;
+        case xmod::sync2:
+            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, c.wrap2, c.d1, c.wrap1, n);
+            break;
+        case xmod::crossMod:
+            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            for (int i = 0; i < n; ++i)
+                c.work[i] = modulatedIncrement (c.d1[i], bp.xmodDepth, c.inc2[i]);
+            runOscillator (bp.wave2, v.dco2, c.work, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            break;
+        case xmod::ring:
+            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            break;
+        default:
+            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            dco2Runs = dco2Audible (bp);
+            if (dco2Runs)
+                runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            break;
+    }
+
+    // The sub: its divider counts DCO-1's wraps whether it sounds or not.
+    const int32_t division = subDivision (bp.subType);
+    for (int i = 0; i < n; ++i)
+        c.subReset[i] = subDivider (v.subCount, c.wrap1[i], division);
+    const bool subRuns = bp.levelSub > 0;
+    if (subRuns)
+    {
+        // The DCOs are done with their increments of DCO-2 and thresholds: the sub's take their place,
+        // and its wrap fractions, which nothing reads, DCO-2's.
+        for (int i = 0; i < n; ++i)
+        {
+            c.work[i] = subIncrement (c.inc1[i], division);
+            c.pwThreshold[i] = kSubThreshold;
+        }
+        runOscillator (subWaveform (bp.subType), v.sub, c.work, c.pwThreshold, c.subReset, c.sub, c.wrap2, n);
+    }
+
+    // The mixer sum of each sub-sample.
+    const int factor = bp.factor;
+    for (int k = 0; k < count; ++k)
+    {
+        const int32_t level2 = c.dco2Level[k];
+        for (int i = k * factor; i < (k + 1) * factor; ++i)
+        {
+            int64_t h;
+            if (mode == xmod::ring)
+                h = ringPart (c.d1[i], c.d2[i], bp.xmodDepth, level2);
+            else
+                h = dco2Runs ? fx::mulQ24 (level2, c.d2[i]) : 0;
+            h += fx::mulQ24 (c.d1[i], bp.levelD1) + fx::mulQ24 (subRuns ? c.sub[i] : 0, bp.levelSub);
+            c.mix[i] = (int32_t) (h + c.noise[i]);
+        }
+    }
+
+}
+
+// Pass 3: filters and amplifier of N voices side by side, each voice's output panned and summed into
+// the mix (32-bit sums, wrapping as the mix buffers do).
+template <int N, int factor>
+void outputPass (Voice* const* voices, const VoiceChunk* chunks, const BlockParams& bp, int32_t* mixL,
+                 int32_t* mixR, int count) noexcept
+{
+    const LadderSettings ladder { bp.driveIn, bp.resonance, bp.twelveDb };
+
+    FilterState f[N];
+    int32_t from[N], panLeft[N], panRight[N];
+    for (int j = 0; j < N; ++j)
+    {
+        const Voice& v = *voices[j];
+        f[j] = { v.hpfState, v.boostState, v.ladder };
+        from[j] = v.ampGain;
+        panLeft[j] = v.panLeft;
+        panRight[j] = v.panRight;
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        for (int m = 1; m <= factor; ++m)
+        {
+            const int i = k * factor + m - 1;
+            uint32_t sumL = 0, sumR = 0;
+            for (int j = 0; j < N; ++j)
+            {
+                const VoiceChunk& c = chunks[j];
+                const int32_t g = interpolatedGain (from[j], c.ampTarget[k], m, factor);
+                const int32_t o = filterAndAmplify (f[j], bp, ladder, c.mix[i], c.cutoffCoef[k], g);
+                sumL += (uint32_t) (int32_t) fx::mulQ24 (o, panLeft[j]);
+                sumR += (uint32_t) (int32_t) fx::mulQ24 (o, panRight[j]);
+            }
+            mixL[i] = (int32_t) ((uint32_t) mixL[i] + sumL);
+            mixR[i] = (int32_t) ((uint32_t) mixR[i] + sumR);
+        }
+        for (int j = 0; j < N; ++j)
+            from[j] = chunks[j].ampTarget[k];
+    }
+
+    for (int j = 0; j < N; ++j)
+    {
+        Voice& v = *voices[j];
+        v.hpfState = f[j].hpf;
+        v.boostState = f[j].boost;
+        v.ladder = f[j].ladder;
+        v.ampGain = from[j];
+    }
+}
+// The output pass for n voices at the oversampling factor (2 or 4), whose division of the gain ramp
+// thereby becomes a shift.
+template <int factor>
+void outputPassOf (int n, Voice* const* voices, const VoiceChunk* chunks, const BlockParams& bp, int32_t* mixL,
+                   int32_t* mixR, int count) noexcept
+{
+    switch (n)
+    {
+        case 1: outputPass<1, factor> (voices, chunks, bp, mixL, mixR, count); break;
+        case 2: outputPass<2, factor> (voices, chunks, bp, mixL, mixR, count); break;
+        case 3: outputPass<3, factor> (voices, chunks, bp, mixL, mixR, count); break;
+        case 4: outputPass<4, factor> (voices, chunks, bp, mixL, mixR, count); break;
+        default: break;
+    }
+}
+} // namespace
+
+void renderVoiceGroup (Voice* const* voices, int n, VoiceChunk* scratch, const BlockParams& bp, int32_t* mixL,
+                       int32_t* mixR, int count) noexcept
+{
+    if (count < 1)
+        return;
+    for (int j = 0; j < n; ++j)
+    {
+        controlPass (*voices[j], bp, scratch[j], count);
+        oscillatorPass (*voices[j], bp, scratch[j], count);
+    }
+    if (bp.factor == 4)
+        outputPassOf<4> (n, voices, scratch, bp, mixL, mixR, count);
+    else
+        outputPassOf<2> (n, voices, scratch, bp, mixL, mixR, count);
+}

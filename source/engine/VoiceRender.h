@@ -1,0 +1,50 @@
+#pragma once
+// The chunk render of the active voices, in three passes that keep each voice's arithmetic and the order
+// of its random draws exactly as a sub-sample-by-sub-sample render would:
+//   1. control: per host-rate step the envelopes, LFO, portamento, drift and the control values (pitch
+//      increments, pulse width, DCO-2 level, cutoff, gain target), then the noise draws of the step's
+//      sub-samples, which share the voice's random state with the drift;
+//   2. oscillators: DCO-1, DCO-2 and the sub of every sub-sample, plus the noise, into the mixer sum;
+//   3. output: HPF, bass boost, VCF and amplifier of a group of voices side by side, so that the long
+//      dependency chains of their ladders overlap, summed into the oversampled mix buffers.
+
+#include "BlockParams.h"
+#include "Voice.h"
+
+#include <cstdint>
+
+// Scratch of one voice for one chunk.
+struct VoiceChunk
+{
+    static constexpr int kMaxSteps = 32;
+    static constexpr int kMaxSubSamples = 4 * kMaxSteps;
+
+    // Control values of each host-rate step.
+    int32_t dco2Level[kMaxSteps];
+    int32_t cutoffCoef[kMaxSteps];
+    int32_t ampTarget[kMaxSteps];
+
+    // Per sub-sample: the increments and pulse-width threshold of its step, and its noise.
+    uint32_t inc1[kMaxSubSamples];
+    uint32_t inc2[kMaxSubSamples];
+    uint32_t pwThreshold[kMaxSubSamples];
+    int32_t noise[kMaxSubSamples];
+
+    // Oscillator outputs and wrap fractions, then the mixer sum (Q24).
+    int32_t d1[kMaxSubSamples];
+    int32_t d2[kMaxSubSamples];
+    int32_t sub[kMaxSubSamples];
+    int32_t wrap1[kMaxSubSamples];
+    int32_t wrap2[kMaxSubSamples];
+    uint32_t work[kMaxSubSamples];     // modulated DCO-2 or sub increments
+    int32_t subReset[kMaxSubSamples];
+    int32_t mix[kMaxSubSamples];
+};
+
+// Voices rendered side by side in the output pass.
+constexpr int kVoiceGroup = 4;
+
+// Renders count host-rate steps (1 … 32) of n voices (1 … kVoiceGroup) whose chunk setup is done, adding
+// their output into mixL and mixR (factor × count sub-samples). scratch holds n chunks.
+void renderVoiceGroup (Voice* const* voices, int n, VoiceChunk* scratch, const BlockParams& bp, int32_t* mixL,
+                       int32_t* mixR, int count) noexcept;

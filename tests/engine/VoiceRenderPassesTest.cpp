@@ -1,0 +1,199 @@
+// The chunk render of a voice group (control, oscillator and output passes) against the plain
+// step-by-step render it replaces: per host-rate step the frame's envelopes, LFO, portamento and drift,
+// the control step, then the sub-samples one by one. Both must leave the same mix and the same voices,
+// bit for bit, for every oscillator, cross-modulation, sub and noise setting.
+
+#include "VoiceRender.h"
+
+#include "Drift.h"
+#include "Lfo.h"
+#include "ParamTable.h"
+#include "Portamento.h"
+#include "SynthEngine.h"
+#include "VoiceSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Setting
+{
+    int index;
+    float value;
+};
+
+struct Case
+{
+    const char* name;
+    std::vector<Setting> settings;
+};
+
+// The step-by-step render of one voice for count steps, added into mixL and mixR.
+void renderStepByStep (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int count)
+{
+    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
+    for (int k = 0; k < count; ++k)
+    {
+        v.env1Out = v.env1.step();
+        v.env2Out = v.env2.step();
+        v.gateOut = v.gateEnv.step();
+        if (v.samplesSinceTrigger < INT32_MAX)
+            ++v.samplesSinceTrigger;
+        int32_t value;
+        if (ownLfo)
+        {
+            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
+            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
+        }
+        else
+        {
+            value = bp.globalLfo[k];
+        }
+        v.lfoRaw = value;
+        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
+        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
+        driftStep (v, bp);
+        voiceControlStep (v, bp);
+        voiceSubSamples (v, bp, mixL + k * bp.factor, mixR + k * bp.factor, bp.factor);
+    }
+}
+
+void expectSameOscillator (const Oscillator& a, const Oscillator& b, const std::string& what)
+{
+    EXPECT_EQ (a.phase, b.phase) << what;
+    for (int l = 0; l < 4; ++l)
+        EXPECT_EQ (a.queue[l], b.queue[l]) << what << " queue " << l;
+    EXPECT_EQ (a.wrapFraction, b.wrapFraction) << what;
+    EXPECT_EQ (a.lastOutput, b.lastOutput) << what;
+    EXPECT_EQ (a.noiseState, b.noiseState) << what;
+}
+
+void expectSameVoice (const Voice& a, const Voice& b, const std::string& what)
+{
+    expectSameOscillator (a.dco1, b.dco1, what + " DCO-1");
+    expectSameOscillator (a.dco2, b.dco2, what + " DCO-2");
+    expectSameOscillator (a.sub, b.sub, what + " sub");
+    EXPECT_EQ (a.subCount, b.subCount) << what;
+    EXPECT_EQ (a.hpfState, b.hpfState) << what;
+    EXPECT_EQ (a.boostState, b.boostState) << what;
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (a.ladder.s[k], b.ladder.s[k]) << what << " stage " << k;
+        EXPECT_EQ (a.ladder.t[k], b.ladder.t[k]) << what << " stage " << k;
+    }
+    EXPECT_EQ (a.ladder.prevS4, b.ladder.prevS4) << what;
+    EXPECT_EQ (a.random, b.random) << what;
+    EXPECT_EQ (a.ampGain, b.ampGain) << what;
+    EXPECT_EQ (a.env1.level, b.env1.level) << what;
+    EXPECT_EQ (a.env2.level, b.env2.level) << what;
+    EXPECT_EQ (a.pitch, b.pitch) << what;
+    EXPECT_EQ (a.lfoPhase, b.lfoPhase) << what;
+    EXPECT_EQ (a.driftCountdown, b.driftCountdown) << what;
+    EXPECT_EQ (a.inc1, b.inc1) << what;
+    EXPECT_EQ (a.inc2, b.inc2) << what;
+    EXPECT_EQ (a.pwThreshold, b.pwThreshold) << what;
+    EXPECT_EQ (a.dco2Level, b.dco2Level) << what;
+    EXPECT_EQ (a.cutoffCoef, b.cutoffCoef) << what;
+    EXPECT_EQ (a.ampTarget, b.ampTarget) << what;
+}
+
+class VoiceRenderPasses : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
+{
+    const Case& c = GetParam();
+    for (int oversampling : { 2, 4 })
+    {
+        // An engine with four sounding voices brings realistic states and block parameters.
+        auto engine = std::make_unique<SynthEngine>();
+        std::vector<float> params ((size_t) kNumParams);
+        for (int i = 0; i < kNumParams; ++i)
+            params[(size_t) i] = kParams[i].def;
+        for (const Setting& s : c.settings)
+            params[(size_t) s.index] = s.value;
+        engine->setParameters (params.data());
+        engine->setOversampling (oversampling);
+        engine->prepare (48000.0);
+        for (int note : { 40, 47, 59, 66 })
+            engine->noteOn (note, 0.75f);
+        float l[32], r[32];
+        for (int i = 0; i < 37; ++i)
+            engine->render (l, r, 32);
+
+        const BlockParams bp = engine->getBlockParams();
+        std::vector<Voice> passes, steps;
+        for (int s = 0; s < SynthEngine::kNumVoices; ++s)
+            if (engine->getVoice (s).active)
+                passes.push_back (engine->getVoice (s));
+        ASSERT_EQ (passes.size(), 4u) << c.name;
+        steps = passes;
+
+        for (int count : { 32, 7, 1, 32 })
+        {
+            int32_t mixPassesL[136] {}, mixPassesR[136] {}, mixStepsL[136] {}, mixStepsR[136] {};
+            for (int i = 0; i < 136; ++i)
+                mixPassesL[i] = mixStepsL[i] = 1000 * i - 7; // the group adds into what the mix holds
+            for (size_t n = 1; n <= passes.size(); n += 3)
+            {
+                // Groups of one and of three voices, so that both the single and the side-by-side output
+                // passes are checked.
+                Voice* group[kVoiceGroup];
+                const size_t first = n == 1 ? 0 : 1;
+                const size_t size = n == 1 ? 1 : 3;
+                for (size_t j = 0; j < size; ++j)
+                    group[j] = &passes[first + j];
+                VoiceChunk scratch[kVoiceGroup];
+                renderVoiceGroup (group, (int) size, scratch, bp, mixPassesL, mixPassesR, count);
+                for (size_t j = 0; j < size; ++j)
+                    renderStepByStep (steps[first + j], bp, mixStepsL, mixStepsR, count);
+            }
+            const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling)
+                                     + ", count " + std::to_string (count);
+            for (int i = 0; i < bp.factor * count; ++i)
+            {
+                ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
+                ASSERT_EQ (mixPassesR[i], mixStepsR[i]) << what << ", sub-sample " << i;
+            }
+            for (size_t j = 0; j < passes.size(); ++j)
+                expectSameVoice (passes[j], steps[j], what + ", voice " + std::to_string (j));
+        }
+    }
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> list;
+    static const char* const waves[6] = { "saw", "pulse", "square", "saw+pulse", "triangle", "noise" };
+    static const char* const modes[5] = { "off", "sync 1", "sync 2", "x-mod", "ring" };
+    static std::vector<std::string> names;
+    names.reserve (200);
+    for (int mode = 0; mode < 5; ++mode)
+        for (int w1 = 0; w1 < 6; ++w1)
+        {
+            const int w2 = (w1 + mode + 1) % 6;
+            names.push_back (std::string (modes[mode]) + ", " + waves[w1] + " / " + waves[w2]);
+            list.push_back ({ names.back().c_str(),
+                              { { P::xmod, (float) mode }, { P::d1_wave, (float) w1 }, { P::d2_wave, (float) w2 },
+                                { P::mix_d2, 0.6f }, { P::d2_tune, 7 }, { P::pw, 0.3f }, { P::pwm, 0.6f },
+                                { P::xmod_depth, 0.8f }, { P::mix_sub, 0.4f }, { P::sub_type, (float) (w1 % 4) },
+                                { P::lfo_rate, 0.9f } } });
+        }
+    list.push_back ({ "DCO-2 silent, no sub, no noise", { { P::mix_d2, 0 }, { P::mix_sub, 0 } } });
+    list.push_back ({ "DCO-2 by its envelope only, noise", { { P::mix_d2, 0 }, { P::mix_env, 0.7f }, { P::mix_noise, 0.5f } } });
+    list.push_back ({ "sub square -2 and noise, 12 dB, resonance, drive, HPF, boost",
+                      { { P::mix_sub, 0.9f }, { P::sub_type, 1 }, { P::mix_noise, 0.3f }, { P::vcf_slope, 1 },
+                        { P::vcf_res, 0.95f }, { P::vcf_drive, 1 }, { P::hpf, 0.5f }, { P::boost, 1 } } });
+    list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
+                      { { P::lfo_mode, 2 }, { P::lfo_wave, 5 }, { P::lfo_rate, 1 }, { P::d1_lfo, 0.5f },
+                        { P::vca_mode, 1 }, { P::porta, 0.3f } } });
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, VoiceRenderPasses, ::testing::ValuesIn (cases()));
+} // namespace
