@@ -44,6 +44,12 @@ void HalfbandDecimator::design (int taps, double beta)
     for (int j = 0; j < 2 * kMaxTaps; ++j)
         historyL[j] = historyR[j] = 0;
     write = 0;
+
+    // The window and the sinc are even, so the coefficients are too; the folded filter relies on it.
+    folded = numCoefs % 2 == 0;
+    for (int j = 0; j < numCoefs && folded; ++j)
+        folded = coefs[j] == coefs[numCoefs - 1 - j] && offsets[j] == -offsets[numCoefs - 1 - j]
+                 && offsets[j] == 2 * (j - numCoefs / 2) + 1;
 }
 
 int32_t HalfbandDecimator::coefficientAt (int offset) const noexcept
@@ -73,6 +79,21 @@ int32_t HalfbandDecimator::filter (const int32_t* history, int centre, const int
     return fx::clamp32 (acc >> 30);
 }
 
+int32_t HalfbandDecimator::filterFolded (const int32_t* history, int centre) const noexcept
+{
+    // h_i = h_−i: the two samples at ±i share one product. The 64-bit sum wraps exactly as the sum of
+    // the single products does, so the result is the same.
+    const int pairs = numCoefs / 2;
+    const int32_t* h = coefs + pairs;    // h of the offsets 1, 3, 5, …
+    uint64_t acc = (uint64_t) ((int64_t) history[centre] * (1 << 29));
+    for (int p = 0; p < pairs; ++p)
+    {
+        const int i = 2 * p + 1;
+        acc += (uint64_t) ((int64_t) h[p] * ((int64_t) history[centre - i] + history[centre + i]));
+    }
+    return fx::clamp32 ((int64_t) acc >> 30);
+}
+
 void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR,
                                  int count) noexcept
 {
@@ -87,7 +108,15 @@ void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t
         push (inL[2 * n], inR[2 * n]);
         push (inL[2 * n + 1], inR[2 * n + 1]);
         const int centre = numTaps + write - half - 1;
-        outL[n] = filter (historyL, centre, coefs, offsets, numCoefs);
-        outR[n] = filter (historyR, centre, coefs, offsets, numCoefs);
+        if (folded)
+        {
+            outL[n] = filterFolded (historyL, centre);
+            outR[n] = filterFolded (historyR, centre);
+        }
+        else
+        {
+            outL[n] = filter (historyL, centre, coefs, offsets, numCoefs);
+            outR[n] = filter (historyR, centre, coefs, offsets, numCoefs);
+        }
     }
 }

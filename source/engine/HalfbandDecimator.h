@@ -33,8 +33,10 @@ private:
     int32_t historyL[2 * kMaxTaps] {};
     int32_t historyR[2 * kMaxTaps] {};
     int write = 0;
+    bool folded = false; // even coefficients at the odd offsets −half … half, in order
 
     void push (int32_t l, int32_t r) noexcept;
     static int32_t filter (const int32_t* history, int centre, const int32_t* coefs, const int32_t* offsets,
                            int count) noexcept;
+    int32_t filterFolded (const int32_t* history, int centre) const noexcept;
 };
