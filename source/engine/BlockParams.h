@@ -1,6 +1,8 @@
 #pragma once
 // Values derived once per chunk from the smoothed parameters and handed to every voice.
 
+#include "Envelope.h"
+
 #include <cstdint>
 
 struct BlockParams
@@ -26,6 +28,7 @@ struct BlockParams
 
     float e1a = 0, e1d = 0, e1s = 0, e1r = 0, e1key = 0;
     float e2a = 0, e2d = 0, e2s = 0, e2r = 0, e2key = 0;
+    EnvelopeTimes e1Times, e2Times;    // from e1a … e1r and e2a … e2r
 
     int lfoWave = 0;                    // 0 TRI, 1 SINE, 2 SQUARE, 3 SAW UP, 4 SAW DN, 5 RANDOM
     int lfoMode = 0;                    // 0 GLOBAL, 1 KEY SYNC, 2 VOICE

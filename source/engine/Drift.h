@@ -13,6 +13,12 @@
 // moving toward them, and the resulting common, DCO-1 and DCO-2 pitch offsets stored in the voice.
 inline void driftStep (Voice& v, const BlockParams& bp) noexcept;
 
+// The same with the coefficients of the slow values and of the jitter given (the same for a whole chunk).
+inline void driftStep (Voice& v, const BlockParams& bp, int32_t slowCoef, int32_t jitterCoef) noexcept;
+// The coefficients of the slow values (time constant ≈ 0.6 s) and of the jitter (≈ 8.85 ms).
+inline int32_t driftSlowCoefficient (const BlockParams& bp) noexcept;
+inline int32_t driftJitterCoefficient (const BlockParams& bp) noexcept;
+
 // The voice's tolerance offsets for the tolerance amount V (Q24), stored in the voice.
 void applyTolerance (Voice& v, int32_t V) noexcept;
 
@@ -30,10 +36,23 @@ VoiceSeeds voiceSeeds (int slot) noexcept;
 
 // ---- definitions: inlined into the voice render ----
 
+inline int32_t driftSlowCoefficient (const BlockParams& bp) noexcept
+{
+    return envCoefAt (bp.envCoefTable, bp.envCoefSize, 3907); // time constant ≈ 0.6 s
+}
+
+inline int32_t driftJitterCoefficient (const BlockParams& bp) noexcept
+{
+    return envCoefAt (bp.envCoefTable, bp.envCoefSize, 2350); // ≈ 8.85 ms
+}
+
 inline void driftStep (Voice& v, const BlockParams& bp) noexcept
 {
-    constexpr int kSlowIndex = 3907;   // time constant ≈ 0.6 s
-    constexpr int kJitterIndex = 2350; // ≈ 8.85 ms
+    driftStep (v, bp, driftSlowCoefficient (bp), driftJitterCoefficient (bp));
+}
+
+inline void driftStep (Voice& v, const BlockParams& bp, int32_t slowCoef, int32_t jitterCoef) noexcept
+{
     if (--v.driftCountdown <= 0)
     {
         const uint32_t r1 = fx::xorshift32 (v.random);
@@ -41,12 +60,11 @@ inline void driftStep (Voice& v, const BlockParams& bp) noexcept
         for (int i = 0; i < 3; ++i)
             v.driftTarget[i] = fx::drawToQ24 (fx::xorshift32 (v.random));
     }
-    const int32_t slowCoef = envCoefAt (bp.envCoefTable, bp.envCoefSize, kSlowIndex);
     for (int i = 0; i < 3; ++i)
         fx::onePole (v.driftSlow[i], v.driftTarget[i], slowCoef);
 
     const uint32_t r5 = fx::xorshift32 (v.random);
-    fx::onePole (v.jitter, fx::drawToQ24 (r5), envCoefAt (bp.envCoefTable, bp.envCoefSize, kJitterIndex));
+    fx::onePole (v.jitter, fx::drawToQ24 (r5), jitterCoef);
 
     const int64_t D = bp.driftAmount;
     const int64_t wander = fx::mulQ24 (v.driftSlow[0], 1006633) + fx::mulQ24 (v.jitter, 335544);

@@ -28,14 +28,25 @@ int32_t decayTimeIndex (float time) noexcept
     return fx::round32 (std::log2 (t / 3.5) * 256.0);
 }
 
+EnvelopeTimes envelopeTimes (float a, float d, float s, float r) noexcept
+{
+    return { attackTimeIndex (a), decayTimeIndex (d), decayTimeIndex (r), fx::round32 ((double) s * 1073741824.0) };
+}
+
+void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, const EnvelopeTimes& times, float key,
+                              int32_t pitch, int32_t toleranceSteps) noexcept
+{
+    const int64_t shift = envelopeKeyShift (key, pitch);
+    env.attackCoef = envCoefAt (table, size, (int64_t) times.attack - shift + 4096 + toleranceSteps);
+    env.decayCoef = envCoefAt (table, size, (int64_t) times.decay - shift + 4096 + toleranceSteps);
+    env.releaseCoef = envCoefAt (table, size, (int64_t) times.release - shift + 4096 + toleranceSteps);
+    env.sustain = times.sustain;
+}
+
 void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, float a, float d, float s, float r,
                               float key, int32_t pitch, int32_t toleranceSteps) noexcept
 {
-    const int64_t shift = envelopeKeyShift (key, pitch);
-    env.attackCoef = envCoefAt (table, size, (int64_t) attackTimeIndex (a) - shift + 4096 + toleranceSteps);
-    env.decayCoef = envCoefAt (table, size, (int64_t) decayTimeIndex (d) - shift + 4096 + toleranceSteps);
-    env.releaseCoef = envCoefAt (table, size, (int64_t) decayTimeIndex (r) - shift + 4096 + toleranceSteps);
-    env.sustain = fx::round32 ((double) s * 1073741824.0);
+    setEnvelopeCoefficients (env, table, size, envelopeTimes (a, d, s, r), key, pitch, toleranceSteps);
 }
 
 void setGateEnvelopeCoefficients (Envelope& env, const int32_t* table, int size) noexcept

@@ -54,8 +54,23 @@ int32_t decayTimeIndex (float time) noexcept;
 // Coefficient of the table at an index, clamped to the table.
 inline int32_t envCoefAt (const int32_t* table, int size, int64_t index) noexcept;
 
-// Sets the coefficients of one user envelope from its five parameters, the key shift pitch and the
+// The time-table indices (before key shift and tolerance) and the Q30 sustain level of one user
+// envelope's attack, decay, sustain and release parameters: the same for every voice of a chunk.
+struct EnvelopeTimes
+{
+    int32_t attack = 0;
+    int32_t decay = 0;
+    int32_t release = 0;
+    int32_t sustain = 0;
+};
+EnvelopeTimes envelopeTimes (float a, float d, float s, float r) noexcept;
+
+// Sets the coefficients of one user envelope from its times, key follow, the key shift pitch and the
 // tolerance offset (steps).
+void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, const EnvelopeTimes& times, float key,
+                              int32_t pitch, int32_t toleranceSteps) noexcept;
+
+// The same from the five parameters.
 void setEnvelopeCoefficients (Envelope& env, const int32_t* table, int size, float a, float d, float s, float r,
                               float key, int32_t pitch, int32_t toleranceSteps) noexcept;
 

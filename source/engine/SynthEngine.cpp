@@ -177,6 +177,8 @@ void SynthEngine::buildBlockParams() noexcept
     bp.e2s = s[P::e2_s];
     bp.e2r = s[P::e2_r];
     bp.e2key = s[P::e2_key];
+    bp.e1Times = envelopeTimes (bp.e1a, bp.e1d, bp.e1s, bp.e1r);
+    bp.e2Times = envelopeTimes (bp.e2a, bp.e2d, bp.e2s, bp.e2r);
 
     bp.lfoWave = (int) s[P::lfo_wave];
     bp.lfoMode = (int) s[P::lfo_mode];
@@ -248,10 +250,8 @@ void SynthEngine::startVoiceChunk (Voice& v) noexcept
 {
     const BlockParams& bp = blockParams;
     applyTolerance (v, bp.toleranceAmount);
-    setEnvelopeCoefficients (v.env1, bp.envCoefTable, bp.envCoefSize, bp.e1a, bp.e1d, bp.e1s, bp.e1r, bp.e1key,
-                             v.pitch, v.envTolerance);
-    setEnvelopeCoefficients (v.env2, bp.envCoefTable, bp.envCoefSize, bp.e2a, bp.e2d, bp.e2s, bp.e2r, bp.e2key,
-                             v.pitch, v.envTolerance);
+    setEnvelopeCoefficients (v.env1, bp.envCoefTable, bp.envCoefSize, bp.e1Times, bp.e1key, v.pitch, v.envTolerance);
+    setEnvelopeCoefficients (v.env2, bp.envCoefTable, bp.envCoefSize, bp.e2Times, bp.e2key, v.pitch, v.envTolerance);
     setGateEnvelopeCoefficients (v.gateEnv, bp.envCoefTable, bp.envCoefSize);
     voiceChunkStart (v, bp);
 }

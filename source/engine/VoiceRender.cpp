@@ -15,6 +15,8 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noe
 {
     const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
     const int factor = bp.factor;
+    const int32_t slowCoef = driftSlowCoefficient (bp);
+    const int32_t jitterCoef = driftJitterCoefficient (bp);
     for (int k = 0; k < count; ++k)
     {
         v.env1Out = v.env1.step();
@@ -38,7 +40,7 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noe
         v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
 
         portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
-        driftStep (v, bp);
+        driftStep (v, bp, slowCoef, jitterCoef);
 
         voiceControlStep (v, bp);
         c.dco2Level[k] = v.dco2Level;
