@@ -79,19 +79,25 @@ int32_t HalfbandDecimator::filter (const int32_t* history, int centre, const int
     return fx::clamp32 (acc >> 30);
 }
 
-int32_t HalfbandDecimator::filterFolded (const int32_t* history, int centre) const noexcept
+void HalfbandDecimator::filterFolded (int centre, int32_t& outL, int32_t& outR) const noexcept
 {
-    // h_i = h_−i: the two samples at ±i share one product. The 64-bit sum wraps exactly as the sum of
-    // the single products does, so the result is the same.
+    // h_i = h_−i: the two samples at ±i share one product. The 64-bit sums wrap exactly as the sums of
+    // the single products do, so the results are the same. Both channels share the coefficient loads.
     const int pairs = numCoefs / 2;
-    const int32_t* h = coefs + pairs;    // h of the offsets 1, 3, 5, …
-    uint64_t acc = (uint64_t) ((int64_t) history[centre] * (1 << 29));
+    const int32_t* h = coefs + pairs; // h of the offsets 1, 3, 5, …
+    const int32_t* l = historyL + centre;
+    const int32_t* r = historyR + centre;
+    uint64_t accL = (uint64_t) ((int64_t) l[0] * (1 << 29));
+    uint64_t accR = (uint64_t) ((int64_t) r[0] * (1 << 29));
     for (int p = 0; p < pairs; ++p)
     {
         const int i = 2 * p + 1;
-        acc += (uint64_t) ((int64_t) h[p] * ((int64_t) history[centre - i] + history[centre + i]));
+        const int64_t c = h[p];
+        accL += (uint64_t) (c * ((int64_t) l[-i] + l[i]));
+        accR += (uint64_t) (c * ((int64_t) r[-i] + r[i]));
     }
-    return fx::clamp32 ((int64_t) acc >> 30);
+    outL = fx::clamp32 ((int64_t) accL >> 30);
+    outR = fx::clamp32 ((int64_t) accR >> 30);
 }
 
 void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR,
@@ -110,8 +116,7 @@ void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t
         const int centre = numTaps + write - half - 1;
         if (folded)
         {
-            outL[n] = filterFolded (historyL, centre);
-            outR[n] = filterFolded (historyR, centre);
+            filterFolded (centre, outL[n], outR[n]);
         }
         else
         {

@@ -38,5 +38,5 @@ private:
     void push (int32_t l, int32_t r) noexcept;
     static int32_t filter (const int32_t* history, int centre, const int32_t* coefs, const int32_t* offsets,
                            int count) noexcept;
-    int32_t filterFolded (const int32_t* history, int centre) const noexcept;
+    void filterFolded (int centre, int32_t& outL, int32_t& outR) const noexcept;
 };
