@@ -1,5 +1,4 @@
 #include "VelmorProcessor.h"
-#include "VelmorEditor.h"
 
 VelmorProcessor::VelmorProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -54,7 +53,7 @@ bool VelmorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 juce::AudioProcessorEditor* VelmorProcessor::createEditor()
 {
-    return new VelmorEditor (*this);
+    return new juce::GenericAudioProcessorEditor (*this);
 }
 
 void VelmorProcessor::applySettings (const UserSettings& newSettings)
