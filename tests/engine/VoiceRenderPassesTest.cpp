@@ -185,7 +185,8 @@ std::vector<Case> cases()
                                 { P::lfo_rate, 0.9f } } });
         }
     list.push_back ({ "DCO-2 silent, no sub, no noise", { { P::mix_d2, 0 }, { P::mix_sub, 0 } } });
-    list.push_back ({ "DCO-2 by its envelope only, noise", { { P::mix_d2, 0 }, { P::mix_env, 0.7f }, { P::mix_noise, 0.5f } } });
+    list.push_back ({ "DCO-2 by its envelope only, noise",
+                      { { P::mix_d2, 0 }, { P::mix_env, 0.7f }, { P::mix_noise, 0.5f } } });
     list.push_back ({ "sub square -2 and noise, 12 dB, resonance, drive, HPF, boost",
                       { { P::mix_sub, 0.9f }, { P::sub_type, 1 }, { P::mix_noise, 0.3f }, { P::vcf_slope, 1 },
                         { P::vcf_res, 0.95f }, { P::vcf_drive, 1 }, { P::hpf, 0.5f }, { P::boost, 1 } } });

@@ -83,11 +83,13 @@ void run (const bench::WorkloadInfo& w, const Options& o)
     const double median = bench::medianOf (cpu);
     const double best = bench::minimumOf (cpu);
     const double perVoiceSample = 1e9 / ((double) w.voices * (double) samples);
-    std::printf ("%d  %-70s\n", w.number, w.name);
-    std::printf ("   real-time factor  %8.2f median  %8.2f best   | ns per voice and sample  %7.2f median  %7.2f best\n",
-                 audio / median, audio / best, median * perVoiceSample, best * perVoiceSample);
-    std::printf ("   CPU s per run     %8.3f median  %8.3f best   | wall s %.3f median; voices sounding at the end %d of %d\n",
-                 median, best, bench::medianOf (wall), voices, w.voices);
+    std::printf ("%d  %s\n", w.number, w.name);
+    std::printf ("   real-time factor  %8.2f median  %8.2f best", audio / median, audio / best);
+    std::printf ("   | ns per voice and sample  %7.2f median  %7.2f best\n", median * perVoiceSample,
+                 best * perVoiceSample);
+    std::printf ("   CPU s per run     %8.3f median  %8.3f best", median, best);
+    std::printf ("   | wall s %.3f median; voices sounding at the end %d of %d\n", bench::medianOf (wall), voices,
+                 w.voices);
 
     if (o.digest)
     {
