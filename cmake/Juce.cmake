@@ -1,5 +1,11 @@
 # The framework, from Debian's juce-modules-source, and the VST2 headers from fst-dev.
-find_package(JUCE 7.0.5 CONFIG REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # The framework's CMake package and its juceaide are the build machine's, outside the cross root.
+  find_package(JUCE 7.0.5 CONFIG REQUIRED PATHS /usr/lib/x86_64-linux-gnu/cmake NO_CMAKE_FIND_ROOT_PATH)
+  include(${CMAKE_CURRENT_LIST_DIR}/MinGWImageLibraries.cmake)
+else()
+  find_package(JUCE 7.0.5 CONFIG REQUIRED)
+endif()
 
 # JUCE's VST2 wrapper includes "pluginterfaces/vst2.x/aeffect.h"; the clean-room headers of fst-dev live in
 # pluginterfaces/fst/. A small forwarding copy in the build tree bridges the two names.
@@ -10,6 +16,10 @@ foreach(header aeffect.h aeffectx.h)
   configure_file("${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/${header}.in"
                  "${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/${header}" COPYONLY)
 endforeach()
+if(CMAKE_CROSSCOMPILING)
+  # The cross compiler does not search the build machine's /usr/include: the forwarders find a copy here.
+  file(COPY /usr/include/pluginterfaces/fst DESTINATION "${VELMOR_VST2_SDK}/pluginterfaces")
+endif()
 juce_set_vst2_sdk_path("${VELMOR_VST2_SDK}")
 
 # Links a test or tool executable against the plug-in's shared code, with its include paths and definitions.

@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth
+  # the Windows plug-ins: MinGW-w64 cross toolchain, zlib, Debian's source tools, and wine to run them
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev wine wine64
 )
 
 missing=()
@@ -24,3 +26,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The static MinGW libpng and libjpeg-turbo of the Windows build, from Debian's sources (built once, cached).
+"$(dirname "$0")/mingw-deps.sh" > /dev/null

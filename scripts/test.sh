@@ -12,3 +12,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
 else
   ctest --test-dir build --output-on-failure -j"$(nproc)"
 fi
+
+# The Windows deliverables: cross-built, their DLLs checked, and loaded under wine by our own hosts.
+./scripts/build-windows.sh --with-tests
+ctest --test-dir build-win --output-on-failure

@@ -1,0 +1,77 @@
+#include "HostSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hosttest
+{
+namespace
+{
+std::string& pluginPathStore()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
+const std::string& pluginPath() { return pluginPathStore(); }
+void setPluginPath (std::string path) { pluginPathStore() = std::move (path); }
+
+std::wstring toWindowsPath (const std::string& path)
+{
+    std::wstring result;
+    if (! path.empty() && path.front() == '/')
+        result = L"Z:";
+    for (char c : path)
+        result += (c == '/') ? L'\\' : static_cast<wchar_t> (static_cast<unsigned char> (c));
+    return result;
+}
+
+Module::Module (const std::string& path)
+    : handle (LoadLibraryW (toWindowsPath (path).c_str()))
+{
+}
+
+Module::~Module()
+{
+    if (handle != nullptr)
+        FreeLibrary (handle);
+}
+
+void* Module::symbol (const char* name) const
+{
+    return handle != nullptr ? reinterpret_cast<void*> (GetProcAddress (handle, name)) : nullptr;
+}
+
+Level measure (const std::vector<float>& samples)
+{
+    Level level;
+    double sum = 0.0;
+    for (float s : samples)
+    {
+        if (! std::isfinite (s))
+        {
+            level.finite = false;
+            continue;
+        }
+        level.peak = std::max (level.peak, std::fabs (s));
+        sum += static_cast<double> (s) * s;
+    }
+    level.rms = samples.empty() ? 0.0 : std::sqrt (sum / static_cast<double> (samples.size()));
+    return level;
+}
+
+std::vector<float> scatteredValues (int count, std::uint32_t seed)
+{
+    std::vector<float> values;
+    std::uint32_t state = seed != 0 ? seed : 1u;
+    for (int i = 0; i < count; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        values.push_back (0.05f + 0.9f * static_cast<float> (state % 10007u) / 10006.0f);
+    }
+    return values;
+}
+} // namespace hosttest

@@ -1,0 +1,66 @@
+// Shared pieces of the smoke-test hosts: the plug-in path given on the command line, module loading, the
+// level of a rendered signal, and scattered parameter values.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hosttest
+{
+// The plug-in given as --plugin=PATH (a path of the machine running wine, or a Windows path).
+const std::string& pluginPath();
+void setPluginPath (std::string path);
+
+// "/a/b" becomes "Z:\a\b", wine's drive for the Unix root; Windows paths are kept.
+std::wstring toWindowsPath (const std::string& path);
+
+// Loads a DLL for the lifetime of the object.
+class Module
+{
+public:
+    explicit Module (const std::string& path);
+    ~Module();
+    Module (const Module&) = delete;
+    Module& operator= (const Module&) = delete;
+
+    bool isLoaded() const { return handle != nullptr; }
+    void* symbol (const char* name) const;
+
+private:
+    HMODULE handle = nullptr;
+};
+
+// Peak and RMS of a stereo signal; finite is false when any sample is NaN or infinite.
+struct Level
+{
+    float peak = 0.0f;
+    double rms = 0.0;
+    bool finite = true;
+};
+
+Level measure (const std::vector<float>& samples);
+
+// Deterministic normalised values in [0.05, 0.95], different for neighbouring indices.
+std::vector<float> scatteredValues (int count, std::uint32_t seed);
+
+// Whether a restored instance shows the value another instance was given: the same normalised value, or for
+// a switch, which holds whatever it was given until a state stores it as on or off, 0 or 1 on the same side
+// of one half.
+inline bool sameSetting (double given, double restored, bool isSwitch)
+{
+    return restored == given || (isSwitch && restored == (given >= 0.5 ? 1.0 : 0.0));
+}
+
+// A wide or narrow character array of the host interfaces as plain text.
+template <typename Char>
+std::string toText (const Char* text)
+{
+    std::string result;
+    for (; *text != 0; ++text)
+        result += static_cast<char> (*text < 128 ? *text : '?');
+    return result;
+}
+} // namespace hosttest

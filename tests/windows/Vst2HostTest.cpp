@@ -1,0 +1,145 @@
+// The VST2 plug-in (libVELMOR.dll) loaded by our own host under wine: identity, parameters, sound, state.
+#include "HostSupport.h"
+#include "Vst2Host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hosttest
+{
+namespace
+{
+constexpr int kParameterCount = 90;
+
+class Vst2Host : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { module = std::make_unique<Module> (pluginPath()); }
+    static void TearDownTestSuite() { module.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (module->isLoaded()) << "cannot load " << pluginPath();
+        main = reinterpret_cast<Vst2Main> (module->symbol ("VSTPluginMain"));
+        ASSERT_NE (main, nullptr) << "no VSTPluginMain";
+    }
+
+    static std::unique_ptr<Module> module;
+    Vst2Main main = nullptr;
+};
+
+std::unique_ptr<Module> Vst2Host::module;
+
+TEST_F (Vst2Host, ReportsTheIdentityOfTheSynth)
+{
+    Vst2Instance plugin (main);
+    const AEffect* fx = plugin.effect();
+    ASSERT_NE (fx, nullptr);
+
+    EXPECT_EQ (fx->magic, kEffectMagic);
+    EXPECT_EQ (fx->uniqueID, CCONST ('V', 'l', 'm', 'r'));
+    EXPECT_EQ (fx->version, 65536);
+    EXPECT_EQ (fx->numParams, kParameterCount);
+    EXPECT_EQ (fx->numPrograms, 1);
+    EXPECT_EQ (fx->numInputs, 0);
+    EXPECT_EQ (fx->numOutputs, 2);
+    EXPECT_NE (fx->processReplacing, nullptr);
+    for (auto flag : { effFlagsIsSynth, effFlagsHasEditor, effFlagsProgramChunks, effFlagsCanReplacing })
+        EXPECT_NE (fx->flags & flag, 0) << "flag " << flag;
+
+    EXPECT_EQ (plugin.text (effGetEffectName), "VELMOR");
+    EXPECT_EQ (plugin.text (effGetProductString), "VELMOR");
+    EXPECT_EQ (plugin.text (effGetVendorString), "Orvantix");
+    EXPECT_EQ (plugin.dispatch (effGetVendorVersion), 65536);
+    EXPECT_EQ (plugin.dispatch (effGetPlugCategory), kPlugCategSynth);
+    EXPECT_EQ (plugin.dispatch (effGetVstVersion), kVstVersion);
+
+    char receive[] = "receiveVstMidiEvent", send[] = "sendVstMidiEvent";
+    EXPECT_EQ (plugin.dispatch (effCanDo, 0, 0, receive), 1);
+    EXPECT_NE (plugin.dispatch (effCanDo, 0, 0, send), 1);
+}
+
+TEST_F (Vst2Host, NamesEveryParameter)
+{
+    Vst2Instance plugin (main);
+    ASSERT_NE (plugin.effect(), nullptr);
+    ASSERT_EQ (plugin.effect()->numParams, kParameterCount);
+    for (int i = 0; i < kParameterCount; ++i)
+    {
+        EXPECT_FALSE (plugin.text (effGetParamName, i).empty()) << "parameter " << i;
+        EXPECT_FALSE (plugin.text (effGetParamDisplay, i).empty()) << "parameter " << i;
+    }
+}
+
+TEST_F (Vst2Host, PlaysANoteInStereo)
+{
+    Vst2Instance plugin (main);
+    ASSERT_NE (plugin.effect(), nullptr);
+    plugin.resume();
+
+    const auto before = measure (plugin.render (20));
+    plugin.sendMidi (0x90, 60, 100);
+    const auto notes = plugin.render (40);
+    plugin.sendMidi (0x80, 60, 0);
+    plugin.render (4);
+
+    // The two channels of the note, apart.
+    std::vector<float> left, right;
+    for (size_t block = 0; block < notes.size(); block += 2 * Vst2Instance::blockSize)
+    {
+        left.insert (left.end(), notes.begin() + (long) block, notes.begin() + (long) block + Vst2Instance::blockSize);
+        right.insert (right.end(), notes.begin() + (long) block + Vst2Instance::blockSize,
+                      notes.begin() + (long) block + 2 * Vst2Instance::blockSize);
+    }
+    const auto note = measure (notes);
+    EXPECT_TRUE (before.finite);
+    EXPECT_TRUE (note.finite);
+    EXPECT_GT (note.peak, 0.01f);
+    EXPECT_LE (note.peak, 1.5f);
+    EXPECT_GT (note.rms, 10.0 * before.rms + 1.0e-4);
+    EXPECT_GT (measure (left).rms, 1.0e-3);
+    EXPECT_GT (measure (right).rms, 1.0e-3);
+}
+
+TEST_F (Vst2Host, RestoresItsStateIntoASecondInstance)
+{
+    Vst2Instance first (main);
+    Vst2Instance second (main);
+    ASSERT_NE (first.effect(), nullptr);
+    ASSERT_NE (second.effect(), nullptr);
+
+    first.setParameters (scatteredValues (kParameterCount, 2024u));
+    const auto given = first.parameters();
+    std::vector<std::string> givenTexts;
+    for (int i = 0; i < kParameterCount; ++i)
+        givenTexts.push_back (first.text (effGetParamDisplay, i));
+
+    const auto chunk = first.chunk();
+    ASSERT_GT (chunk.size(), 8u);
+    EXPECT_EQ (std::memcmp (chunk.data(), "VC2!", 4), 0) << "the state starts with its magic number";
+
+    const auto fresh = second.parameters();
+    int differing = 0;
+    for (int i = 0; i < kParameterCount; ++i)
+        differing += givenTexts[(size_t) i] != second.text (effGetParamDisplay, i) ? 1 : 0;
+    EXPECT_GE (differing, 75) << "the saved sound must differ from a fresh instance's for the check to mean anything";
+
+    second.setChunk (chunk);
+    const auto restored = second.parameters();
+    ASSERT_EQ (restored.size(), given.size());
+    for (int i = 0; i < kParameterCount; ++i)
+    {
+        const auto& text = givenTexts[(size_t) i];
+        const bool isSwitch = text == "On" || text == "Off";   // the framework's texts of a switch
+        EXPECT_TRUE (sameSetting (given[(size_t) i], restored[(size_t) i], isSwitch))
+            << "parameter " << i << " (" << second.text (effGetParamName, i) << ") given " << given[(size_t) i]
+            << ", restored " << restored[(size_t) i] << ", shown \"" << text << "\"";
+        EXPECT_EQ (second.text (effGetParamDisplay, i), text) << "parameter " << i;
+    }
+}
+} // namespace
+} // namespace hosttest
