@@ -1,0 +1,52 @@
+#include "ChoiceBox.h"
+#include "Fonts.h"
+#include "HelpTexts.h"
+#include "Palette.h"
+#include "VelmorProcessor.h"
+
+namespace ui
+{
+ChoiceBox::ChoiceBox (VelmorProcessor& p, int paramIndex, ParamHoverListener* listener)
+    : index (paramIndex), caption (kParams[paramIndex].label), processor (p), hover (listener)
+{
+    combo.addItemList (juce::StringArray::fromTokens (kParams[index].choices, "|", ""), 1);
+    combo.setScrollWheelEnabled (true);
+    if (auto* param = processor.params.getParameter (kParams[index].id))
+        attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*param, combo, nullptr);
+    combo.setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index) + "\nClick to choose, mouse wheel to step");
+
+    // Entering the list (or its text) counts as entering the box.
+    combo.addMouseListener (this, true);
+    combo.onChange = [this]
+    {
+        if (hover != nullptr)
+            hover->paramHovered (index);
+    };
+    addAndMakeVisible (combo);
+}
+
+ChoiceBox::~ChoiceBox()
+{
+    combo.removeMouseListener (this);
+}
+
+void ChoiceBox::mouseEnter (const juce::MouseEvent&)
+{
+    if (hover != nullptr)
+        hover->paramHovered (index);
+}
+
+void ChoiceBox::paint (juce::Graphics& g)
+{
+    const auto b = getLocalBounds();
+    g.setColour (palette::text.withAlpha (isEnabled() ? 1.0f : 0.35f));
+    g.setFont (makeFont (10.0f, true));
+    g.drawFittedText (caption, b.getX(), b.getY(), b.getWidth(), 13, juce::Justification::centred, 1);
+}
+
+void ChoiceBox::resized()
+{
+    const auto b = getLocalBounds();
+    combo.setBounds (b.getX(), b.getY() + 14, b.getWidth(), juce::jmax (0, b.getHeight() - 14));
+}
+} // namespace ui

@@ -1,0 +1,103 @@
+#include "Keyboard.h"
+#include "Fonts.h"
+#include "Palette.h"
+
+namespace ui
+{
+Keyboard::Keyboard (juce::MidiKeyboardState& keyState) : juce::MidiKeyboardComponent (keyState, horizontalKeyboard)
+{
+    setAvailableRange (36, 96);
+    setOctaveForMiddleC (4);
+    setScrollButtonsVisible (false);
+    setWantsKeyboardFocus (false);   // the computer keyboard does not play it
+    setVelocity (0.85f, true);
+    setMidiChannel (1);
+}
+
+juce::String Keyboard::labelFor (int note)
+{
+    return note % 12 == 0 ? "C" + juce::String (note / 12 - 1) : juce::String();
+}
+
+void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                              juce::Colour, juce::Colour)
+{
+    const float x = area.getX(), y = area.getY();
+    const float kx = x + 0.7f;
+    const float kw = juce::jmax (0.0f, area.getWidth() - 1.4f);
+    const float kh = juce::jmax (0.0f, area.getHeight());
+    const float b = y + kh;
+
+    g.setGradientFill (isDown ? juce::ColourGradient (juce::Colour (0xffd8d3c8), kx, y, juce::Colour (0xffc8c2b6), kx, b, false)
+                              : juce::ColourGradient (juce::Colour (0xfff7f4ec), kx, y, juce::Colour (0xffe2ddd1), kx, b, false));
+    g.fillRect (kx, y, kw, kh);
+
+    if (isDown)
+    {
+        g.setColour (juce::Colour (0xffb7b1a5));
+        g.fillRect (kx, b - 4.0f, kw, 4.0f);
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xffcfc9bc));
+        g.fillRect (kx, b - 7.0f, kw, 7.0f);
+    }
+
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.fillRect (kx, y, 1.0f, kh - 7.0f);
+
+    if (isDown)
+    {
+        const float top = y + 0.6f * kh;
+        g.setColour (palette::red.withAlpha (0.18f));
+        g.fillRect (kx, top, kw, juce::jmax (0.0f, b - top));
+    }
+    else if (isOver)
+    {
+        g.setColour (palette::amber.withAlpha (0.1f));
+        g.fillRect (kx, y, kw, kh);
+    }
+
+    g.setColour (juce::Colours::black.withAlpha (0.55f));
+    g.fillRect (kx + kw, y, 1.4f, kh);
+
+    if (const auto label = labelFor (note); label.isNotEmpty())
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        g.setFont (makeFont (8.5f, true));
+        g.drawText (label, juce::Rectangle<float> (kx, y + kh - 22.0f, kw, 12.0f),
+                    juce::Justification::centred, false);
+    }
+}
+
+void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour)
+{
+    const float x = area.getX(), y = area.getY();
+    const float bx = x + 0.6f;
+    const float bw = juce::jmax (0.0f, area.getWidth() - 1.2f);
+    const float bh = juce::jmax (0.0f, area.getHeight());
+
+    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.fillRect (bx + 2.0f, y + 2.0f, bw, bh);
+
+    // The key starts above the keyboard's top edge.
+    g.setColour (juce::Colour (0xff050505));
+    g.fillRoundedRectangle (bx, y - 3.0f, bw, bh + 3.0f, 1.5f);
+
+    // A pressed key shows less of its dark front.
+    const float f = bh > 0.0f ? (isDown ? 0.95f : 0.89f) * bh : 0.0f;
+    const auto face = isDown ? juce::Colour (0xff2a1714) : juce::Colour (0xff2b2c30);
+    const juce::Rectangle<float> faceRect (bx + 1.8f, y, juce::jmax (0.0f, bw - 3.6f), f);
+    g.setGradientFill (juce::ColourGradient (face, 0.0f, y, juce::Colour (0xff0b0b0c), 0.0f, y + f, false));
+    g.fillRoundedRectangle (faceRect, 1.5f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.drawLine (bx + 2.8f, y + 2.0f, bx + 2.8f, y + f - 2.0f, 1.0f);
+
+    if (isOver && ! isDown)
+    {
+        g.setColour (palette::amber.withAlpha (0.15f));
+        g.fillRoundedRectangle (faceRect, 1.5f);
+    }
+}
+} // namespace ui

@@ -1,0 +1,71 @@
+#include "LedButton.h"
+#include "Fonts.h"
+#include "HelpTexts.h"
+#include "Palette.h"
+#include "VelmorProcessor.h"
+
+namespace ui
+{
+LedButton::LedButton (VelmorProcessor& p, int paramIndex, ParamHoverListener* listener, juce::Colour cap)
+    : juce::Button (kParams[paramIndex].label), index (paramIndex), caption (kParams[paramIndex].label),
+      capColour (cap), processor (p), hover (listener)
+{
+    setClickingTogglesState (true);
+    if (auto* param = processor.params.getParameter (kParams[index].id))
+        attachment = std::make_unique<juce::ButtonParameterAttachment> (*param, *this, nullptr);
+    setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index));
+}
+
+LedButton::~LedButton() = default;
+
+void LedButton::mouseEnter (const juce::MouseEvent& e)
+{
+    juce::Button::mouseEnter (e);
+    if (hover != nullptr)
+        hover->paramHovered (index);
+}
+
+void LedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto b = getLocalBounds().toFloat();
+    const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
+    const float gx = x + w / 2.0f;
+    const bool on = getToggleState();
+
+    g.setColour (palette::text.withAlpha (isEnabled() ? 0.95f : 0.4f));
+    g.setFont (makeFont (10.0f, true));
+    g.drawFittedText (caption, juce::Rectangle<float> (x, y, w, 13.0f).toNearestInt(), juce::Justification::centred, 1);
+
+    if (on)
+    {
+        g.setColour (palette::led.withAlpha (0.28f));
+        g.fillEllipse (gx - 7.0f, 12.0f, 14.0f, 14.0f);
+        g.setColour (palette::led);
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xff3d1210));
+    }
+    g.fillEllipse (gx - 3.0f, 16.0f, 6.0f, 6.0f);
+    g.setColour (juce::Colours::white.withAlpha (on ? 0.6f : 0.12f));
+    g.fillEllipse (gx - 1.6f, 16.8f, 2.0f, 1.6f);
+
+    // Key cap: a released cap shows a dark lip at its bottom, a pressed one sinks and covers it.
+    const float cx0 = gx - 15.0f;
+    const float L = juce::jmin (h - 29.0f, 17.0f);
+    g.setColour (juce::Colours::black);
+    g.fillRoundedRectangle (cx0 - 1.0f, 26.0f, 32.0f, juce::jmax (0.0f, L + 2.0f), 2.5f);
+
+    const auto cap = highlighted ? capColour.brighter (0.1f) : capColour;
+    g.setColour (cap.darker (0.55f));
+    g.fillRoundedRectangle (cx0, 27.0f, 30.0f, juce::jmax (0.0f, L), 2.0f);
+
+    const float t = down ? 28.5f : 27.0f;
+    const float f = down ? juce::jmax (0.0f, L) : juce::jmax (0.0f, L - 3.0f);
+    g.setGradientFill (juce::ColourGradient (cap.brighter (0.15f), 0.0f, t, cap.darker (0.12f), 0.0f, t + f, false));
+    g.fillRoundedRectangle (cx0, t, 30.0f, f, 2.0f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.drawLine (cx0 + 2.0f, t + 0.8f, cx0 + 28.0f, t + 0.8f, 1.0f);
+}
+} // namespace ui
