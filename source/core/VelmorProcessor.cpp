@@ -1,4 +1,5 @@
 #include "VelmorProcessor.h"
+#include "VelmorEditor.h"
 
 VelmorProcessor::VelmorProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -53,7 +54,7 @@ bool VelmorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 juce::AudioProcessorEditor* VelmorProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelmorEditor (*this);
 }
 
 void VelmorProcessor::applySettings (const UserSettings& newSettings)

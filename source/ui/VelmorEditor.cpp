@@ -1,0 +1,445 @@
+#include "VelmorEditor.h"
+#include "LibraryFolder.h"
+#include "Palette.h"
+#include "TitledOverlay.h"
+#include "VelmorProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+// Parameter indices of the controls, in the order they are made.
+const int kFaders[] = { 16, 19, 23, 24, 25, 28, 29, 30, 31, 33, 34, 35, 38, 39, 40, 41, 43, 44, 46, 47,
+                        48, 49, 50, 52, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70 };
+const int kKnobs[] = { 2, 3, 4, 5, 6, 13, 14, 72, 75, 77, 81, 82, 83, 86, 87, 88, 0, 89, 9, 10, 11, 12 };
+const int kChoices[] = { 15, 20, 18, 21, 22, 26, 27, 32, 36, 37, 42, 45, 51, 53, 58, 1, 7, 8, 74, 76, 80 };
+
+struct LedSpec
+{
+    int index;
+    juce::Colour cap;
+};
+
+uint32_t now() { return juce::Time::getMillisecondCounter(); }
+} // namespace
+
+//==============================================================================
+VelmorEditor::Content::Content (VelmorEditor* owner) : editor (owner) {}
+
+void VelmorEditor::Content::paint (juce::Graphics& g)
+{
+    editor->paintContent (g);
+}
+
+void VelmorEditor::Content::mouseUp (const juce::MouseEvent& e)
+{
+    editor->panelClicked (e.getPosition());
+}
+
+//==============================================================================
+VelmorEditor::VelmorEditor (VelmorProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p), content (this)
+{
+    setLookAndFeel (&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (content);
+    content.setBounds (0, 0, kPanelWidth, kPanelHeight);
+
+    for (int index : kFaders)
+        addControl (index, sliders.add (new ui::ParamSlider (processor, index, false, this)));
+    for (int index : kKnobs)
+        addControl (index, sliders.add (new ui::ParamSlider (processor, index, true, this)));
+    for (int index : kChoices)
+        addControl (index, choiceBoxes.add (new ui::ChoiceBox (processor, index, this)));
+
+    const LedSpec leds[] = { { P::lfo_sync, juce::Colour (0xffe8dcc0) }, { P::arp_on, ui::palette::orange },
+                             { P::arp_hold, juce::Colour (0xffe8dcc0) }, { P::dly_on, juce::Colour (0xffe9e1cf) },
+                             { P::dly_ping, juce::Colour (0xffe8dcc0) }, { P::rev_on, juce::Colour (0xffe9e1cf) } };
+    for (const auto& led : leds)
+        addControl (led.index, ledButtons.add (new ui::LedButton (processor, led.index, this, led.cap)));
+
+    chorusButtons = std::make_unique<ui::ChorusButtons> (processor, this);
+    env1Graph = std::make_unique<ui::EnvGraph> (processor, P::e1_a);
+    env2Graph = std::make_unique<ui::EnvGraph> (processor, P::e2_a);
+    pitchWheel = std::make_unique<ui::Wheel> (processor, true);
+    modWheel = std::make_unique<ui::Wheel> (processor, false);
+    keyboard = std::make_unique<ui::Keyboard> (processor.keyboardState);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { chorusButtons.get(), env1Graph.get(), env2Graph.get(),
+                                                                        pitchWheel.get(), modWheel.get(), keyboard.get() })
+        content.addAndMakeVisible (c);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &favButton, &prevButton, &nextButton, &browseButton,
+                                                                        &saveButton, &optionsButton, &aboutButton })
+        content.addAndMakeVisible (c);
+
+    prevButton.setTooltip ("Previous preset in the current browser list");
+    nextButton.setTooltip ("Next preset in the current browser list");
+    favButton.setTooltip ("Add / remove the current preset to Favourites");
+    browseButton.setTooltip ("Banks, categories, favourites, SYX import");
+    saveButton.setTooltip ("Save the current sound to a user bank");
+
+    prevButton.onClick = [this] { stepPreset (-1); };
+    nextButton.onClick = [this] { stepPreset (1); };
+    favButton.onClick = [this]
+    {
+        if ((unsigned) processor.currentPreset < (unsigned) processor.library.size())
+            processor.library.toggleFavourite (processor.library[processor.currentPreset]);
+        refreshPresetState();
+    };
+    browseButton.onClick = [this] { toggleOverlay (OverlayKind::browser); };
+    optionsButton.onClick = [this] { toggleOverlay (OverlayKind::options); };
+    aboutButton.onClick = [this] { toggleOverlay (OverlayKind::about); };
+    saveButton.onClick = [this]
+    {
+        auto* dialog = createOverlay (OverlayKind::save);
+        showOverlay (dialog);
+        overlayKind = OverlayKind::save;
+    };
+
+    if (processor.settings.tooltips)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
+
+    buildLayout();
+    refreshPresetState();
+
+    setResizeLimits (kPanelWidth * 6 / 10, kPanelHeight * 6 / 10, kPanelWidth * 2, kPanelHeight * 2);
+    getConstrainer()->setFixedAspectRatio ((double) kPanelWidth / (double) kPanelHeight);
+    setResizable (true, true);
+    setScale (processor.settings.uiScale);
+
+    processor.captureValues (lastValues.data());
+    updateControlStates();
+    startTimerHz (30);
+}
+
+VelmorEditor::~VelmorEditor()
+{
+    stopTimer();
+    overlay.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void VelmorEditor::addControl (int index, juce::Component* control)
+{
+    content.addAndMakeVisible (control);
+    controls[index] = control;
+}
+
+juce::Component* VelmorEditor::controlFor (int index) const
+{
+    const auto it = controls.find (index);
+    return it != controls.end() ? it->second : nullptr;
+}
+
+//==============================================================================
+void VelmorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (ui::palette::background);
+}
+
+void VelmorEditor::resized()
+{
+    const float s = juce::jlimit (0.6f, 2.0f, (float) getWidth() / (float) kPanelWidth);
+    content.setTransform (juce::AffineTransform::scale (s));
+    if (settingScale)
+        return;
+
+    // A drag of the corner is saved once, by the timer, after the last change.
+    const int percent = (int) std::lround (s * 100.0f);
+    if (percent != processor.settings.uiScale)
+    {
+        pendingScale = percent;
+        saveCountdown = 20;
+    }
+}
+
+void VelmorEditor::setScale (int percent)
+{
+    percent = juce::jlimit (60, 200, percent);
+    const double s = percent / 100.0;
+    settingScale = true;
+    content.setTransform (juce::AffineTransform::scale ((float) s));
+    setSize ((int) std::lround (kPanelWidth * s), (int) std::lround (kPanelHeight * s));
+    settingScale = false;
+    pendingScale = 0;
+    if (percent != processor.settings.uiScale)
+    {
+        processor.settings.uiScale = percent;
+        saveSettings (processor.settings);
+    }
+}
+
+//==============================================================================
+ui::Overlay* VelmorEditor::createOverlay (OverlayKind kind)
+{
+    switch (kind)
+    {
+        case OverlayKind::browser: return new ui::TitledOverlay ("PRESET BROWSER");
+        case OverlayKind::save: return new ui::TitledOverlay ("SAVE PRESET");
+        case OverlayKind::options: return new ui::TitledOverlay ("OPTIONS");
+        case OverlayKind::about: return new ui::TitledOverlay ("ABOUT");
+    }
+    return nullptr;
+}
+
+void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
+{
+    overlay.reset();
+    overlay.reset (newOverlay);
+    if (newOverlay == nullptr)
+        return;
+
+    newOverlay->onClose = [safe = juce::Component::SafePointer<VelmorEditor> (this)]
+    {
+        // Never inside the overlay's own event handler: the overlay is deleted by the close.
+        juce::MessageManager::callAsync ([safe]
+        {
+            if (safe != nullptr)
+                safe->closeOverlay();
+        });
+    };
+    content.addAndMakeVisible (newOverlay);
+    newOverlay->setBounds (18, 63, 1324, 577);
+    newOverlay->grabKeyboardFocus();
+}
+
+void VelmorEditor::closeOverlay()
+{
+    overlay.reset();
+    content.repaint();
+}
+
+void VelmorEditor::toggleOverlay (OverlayKind kind)
+{
+    if (overlay != nullptr && overlayKind == kind)
+    {
+        closeOverlay();
+        return;
+    }
+    showOverlay (createOverlay (kind));
+    overlayKind = kind;
+}
+
+void VelmorEditor::saveFinished (bool saved)
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VelmorEditor> (this), saved]
+    {
+        if (safe == nullptr)
+            return;
+        safe->closeOverlay();
+        if (saved)
+            safe->refreshPresetState();
+    });
+}
+
+void VelmorEditor::panelClicked (juce::Point<int> position)
+{
+    if (logoBounds.contains (position))
+    {
+        showOverlay (createOverlay (OverlayKind::about));
+        overlayKind = OverlayKind::about;
+    }
+    else if (lcdBounds.contains (position))
+    {
+        showOverlay (createOverlay (OverlayKind::browser));
+        overlayKind = OverlayKind::browser;
+    }
+}
+
+//==============================================================================
+void VelmorEditor::paramHovered (int32_t index)
+{
+    hoverIndex = index;
+    hoverTime = now();
+    message.clear();
+    repaintDisplay();
+}
+
+void VelmorEditor::repaintDisplay()
+{
+    const auto area = lcdBounds.expanded (4);
+    content.repaint (area.getX(), area.getY(), juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight()));
+}
+
+void VelmorEditor::refreshPresetState()
+{
+    auto& library = processor.library;
+    const int current = processor.currentPreset;
+    favButton.lit = (unsigned) current < (unsigned) library.size() && library.isFavourite (library[current]);
+    favButton.repaint();
+
+    lastSerial = processor.presetSerial.load();
+    hoverIndex = -1;
+
+    updateControlStates();
+    content.repaint();
+}
+
+std::vector<int> VelmorEditor::browserList() const
+{
+    const auto category = browserCategory == "All" ? juce::String() : browserCategory;
+    auto list = processor.library.filter (browserBank, category, browserSearch);
+    if (list.empty())
+        list = processor.library.filter (processor.presetBank, {}, {});
+    return list;
+}
+
+void VelmorEditor::stepPreset (int delta)
+{
+    const auto list = browserList();
+    if (list.empty())
+        return;
+
+    const int n = (int) list.size();
+    int target = list[0];
+    for (int p = 0; p < n; ++p)
+        if (list[(size_t) p] == processor.currentPreset)
+        {
+            target = list[(size_t) ((((p + delta) % n) + n) % n)];
+            break;
+        }
+
+    processor.loadPreset (target);
+    refreshPresetState();
+}
+
+void VelmorEditor::updateControlStates()
+{
+    std::array<float, kNumParams> v {};
+    processor.captureValues (v.data());
+
+    const auto on = [&v] (int i) { return v[(size_t) i] >= 0.5f; };
+    const auto choice = [&v] (int i) { return (int) v[(size_t) i]; };
+    const auto above = [&v] (int i) { return v[(size_t) i] > 0.001f; };
+    const auto nonZero = [&v] (int i) { return std::abs (v[(size_t) i]) > 0.001f; };
+    const auto isPulse = [] (int wave) { return wave == 1 || wave == 3; }; // PULSE, SAW+PLS
+
+    const auto setAvailable = [this] (std::initializer_list<int> indices, bool available)
+    {
+        for (int i : indices)
+            if (auto* c = controlFor (i))
+            {
+                c->setEnabled (available);
+                c->setAlpha (available ? 1.0f : 0.38f);
+            }
+    };
+
+    setAvailable ({ P::lfo_div }, on (P::lfo_sync));
+    setAvailable ({ P::lfo_rate }, ! on (P::lfo_sync));
+    setAvailable ({ P::xmod_depth }, choice (P::xmod) == 3 || choice (P::xmod) == 4);
+
+    // A pulse wave is heard from DCO-1 (also silent DCO-1 when it modulates DCO-2), DCO-2 or the pulse sub.
+    const bool pulseHeard = ((above (P::mix_d1) || choice (P::xmod) != 0) && isPulse (choice (P::d1_wave)))
+                            || (above (P::mix_d2) && isPulse (choice (P::d2_wave)))
+                            || (choice (P::sub_type) == 2 && above (P::mix_sub));
+    setAvailable ({ P::pw, P::pwm, P::pwm_src }, pulseHeard);
+
+    setAvailable ({ P::dco_env_src }, nonZero (P::d1_env) || nonZero (P::d2_env));
+    setAvailable ({ P::sub_type }, above (P::mix_sub));
+    setAvailable ({ P::mix_env_src }, nonZero (P::mix_env));
+    setAvailable ({ P::vcf_env_src }, nonZero (P::vcf_env));
+    setAvailable ({ P::uni_detune, P::uni_spread }, v[P::unison] > 1.5f);
+    setAvailable ({ P::poly }, choice (P::keymode) == 0);
+    setAvailable ({ P::arp_mode, P::arp_rate, P::arp_range, P::arp_gate, P::arp_hold }, on (P::arp_on));
+    setAvailable ({ P::dly_time, P::dly_fb, P::dly_mix, P::dly_tone, P::dly_ping }, on (P::dly_on));
+    setAvailable ({ P::rev_size, P::rev_damp, P::rev_mix }, on (P::rev_on));
+    setAvailable ({ P::chorus_depth }, choice (P::chorus) != 0);
+}
+
+//==============================================================================
+void VelmorEditor::timerCallback()
+{
+    if (pendingScale > 0 && saveCountdown-- <= 1)
+    {
+        processor.settings.uiScale = pendingScale;
+        saveSettings (processor.settings);
+        pendingScale = 0;
+        if (overlay != nullptr)
+            overlay->repaint();
+    }
+
+    if (processor.presetSerial.load() != lastSerial)
+        refreshPresetState();
+
+    std::array<float, kNumParams> values {};
+    processor.captureValues (values.data());
+    bool changed = false;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::isnan (values[i]) || std::isnan (lastValues[i]) || values[i] != lastValues[i])
+        {
+            lastValues[i] = values[i];
+            changed = true;
+        }
+
+    if (changed)
+    {
+        updateControlStates();
+        repaintDisplay();
+    }
+    else if (++idleTicks % 8 == 0)
+    {
+        repaintDisplay(); // the voice meter and the timed texts
+    }
+}
+
+//==============================================================================
+bool VelmorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& f : files)
+        if (f.endsWithIgnoreCase (".syx") || f.endsWithIgnoreCase (".velmor"))
+            return true;
+    return false;
+}
+
+void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    auto& library = processor.library;
+    int count = 0;
+    int firstIndex = -1;
+    juce::String bankName;
+    // Every import rescans the library, which can move indices found earlier: the preset to load
+    // is remembered by bank and name as well.
+    juce::String firstBank, firstName;
+
+    for (const auto& path : files)
+    {
+        const juce::File file (path);
+        if (file.hasFileExtension ("syx"))
+        {
+            int first = -1;
+            count += library.importSyxFile (file, &bankName, &first);
+            if (firstIndex < 0 && first >= 0)
+            {
+                firstIndex = first;
+                firstBank = library[first].bank;
+                firstName = library[first].name;
+            }
+        }
+        else if (file.hasFileExtension ("velmor"))
+        {
+            const auto folder = banksFolder().getChildFile ("Imported");
+            folder.createDirectory();
+            file.copyFileTo (folder.getChildFile (file.getFileName()));
+            library.rescan();
+            bankName = "Imported";
+            firstIndex = library.find ("Imported", file.getFileNameWithoutExtension());
+            firstBank = bankName;
+            firstName = file.getFileNameWithoutExtension();
+            ++count;
+        }
+    }
+
+    if (firstIndex >= 0)
+    {
+        firstIndex = library.find (firstBank, firstName);
+        browserBank = bankName;
+        browserCategory = "All";
+        browserSearch.clear();
+        processor.loadPreset (firstIndex);
+    }
+
+    message = count > 0 ? ("IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName).toUpperCase()
+                        : juce::String ("NO JX-8P / SUPER JX TONES FOUND");
+    messageTime = now();
+    refreshPresetState();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The plug-in window: a fixed 1360 x 810 hardware-style panel, scaled as a unit, with the header
+// (logo, preset bar, display), three rows of sections holding every parameter control, the
+// performance row with wheels and keyboard, one overlay panel at a time and dropped preset files.
+
+#include "ChoiceBox.h"
+#include "ChorusButtons.h"
+#include "EnvGraph.h"
+#include "Keyboard.h"
+#include "LedButton.h"
+#include "Overlay.h"
+#include "ParamTable.h"
+#include "ParamHoverListener.h"
+#include "ParamSlider.h"
+#include "StarButton.h"
+#include "VelmorLookAndFeel.h"
+#include "Wheel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class VelmorProcessor;
+
+class VelmorEditor : public juce::AudioProcessorEditor,
+                     public ui::ParamHoverListener,
+                     public juce::FileDragAndDropTarget,
+                     public juce::Timer
+{
+public:
+    static constexpr int kPanelWidth = 1360;
+    static constexpr int kPanelHeight = 810;
+
+    struct Section
+    {
+        juce::Rectangle<int> bounds;
+        juce::String title;
+        juce::Colour colour;
+    };
+
+    // The whole panel in panel units; the editor scales it as one.
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content (VelmorEditor* owner);
+        void paint (juce::Graphics& g) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+
+    private:
+        VelmorEditor* editor;
+    };
+
+    // The overlay panels the preset bar opens.
+    enum class OverlayKind { browser, save, options, about };
+
+    explicit VelmorEditor (VelmorProcessor& processor);
+    ~VelmorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Window scale in percent (60 ... 200); stores it in the settings when it changed.
+    void setScale (int percent);
+
+    // Takes ownership of the overlay and shows it over the section rows, replacing any open one.
+    void showOverlay (ui::Overlay* newOverlay);
+    void closeOverlay();
+    // The preset bar's BROWSE, OPTIONS and ABOUT: opens the panel, or closes it when it is the open one.
+    void toggleOverlay (OverlayKind kind);
+    // A new overlay panel of this kind.
+    ui::Overlay* createOverlay (OverlayKind kind);
+    // Completion of the save dialog: closes it later and, after a save, refreshes the preset display.
+    void saveFinished (bool saved);
+
+    void paramHovered (int32_t index) override;
+
+    void refreshPresetState();
+    void updateControlStates();
+    void stepPreset (int delta);
+    std::vector<int> browserList() const;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void timerCallback() override;
+
+    void paintContent (juce::Graphics& g);
+    void buildLayout();
+
+    // A mouse-up on the panel at this panel position: the logo opens About, the display the browser.
+    void panelClicked (juce::Point<int> position);
+
+    // The display's status line: a result message (3.5 s), else the hovered parameter and its value
+    // (2.2 s), else empty.
+    juce::String displayStatus() const;
+    // The current preset's position in the stepping list, as "007/128"; empty when it is not listed.
+    juce::String displayCounter() const;
+
+    // The component that edits parameter `index`, or none.
+    juce::Component* controlFor (int index) const;
+
+    //==============================================================================
+    juce::String browserBank { "Velmor Factory" };
+    juce::String browserCategory { "All" };
+    juce::String browserSearch;
+
+    VelmorProcessor& processor;
+    ui::VelmorLookAndFeel lookAndFeel;
+    Content content;
+
+    juce::OwnedArray<ui::ParamSlider> sliders;
+    juce::OwnedArray<ui::ChoiceBox> choiceBoxes;
+    juce::OwnedArray<ui::LedButton> ledButtons;
+    std::unique_ptr<ui::ChorusButtons> chorusButtons;
+    std::unique_ptr<ui::EnvGraph> env1Graph, env2Graph;
+    std::unique_ptr<ui::Wheel> pitchWheel, modWheel;
+    std::unique_ptr<ui::Keyboard> keyboard;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    ui::StarButton favButton { "fav" };
+    juce::TextButton prevButton { "<" }, nextButton { ">" }, browseButton { "BROWSE" }, saveButton { "SAVE" },
+        optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
+
+    std::unique_ptr<ui::Overlay> overlay;
+    OverlayKind overlayKind = OverlayKind::browser; // kind of the open overlay, when there is one
+
+    std::vector<Section> sections;
+    juce::Rectangle<int> lcdBounds { 432, 8, 470, 48 };
+    juce::Rectangle<int> logoBounds { 30, 6, 320, 52 };
+
+    int32_t hoverIndex = -1;
+    uint32_t hoverTime = 0;
+    int32_t lastSerial = -1;
+    std::array<float, kNumParams> lastValues {};
+    int32_t pendingScale = 0;
+    int32_t saveCountdown = 0;
+    bool settingScale = false;
+    juce::String message;
+    uint32_t messageTime = 0;
+    std::map<int, juce::Component*> controls;
+
+    int idleTicks = 0;  // timer ticks without a parameter change, for the slow display refresh
+
+private:
+    void addControl (int index, juce::Component* control);
+    void repaintDisplay();
+    void paintDisplay (juce::Graphics& g);
+    void paintLogo (juce::Graphics& g);
+    static void paintSection (juce::Graphics& g, const Section& section);
+    static void paintCheek (juce::Graphics& g, juce::Rectangle<int> area);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorEditor)
+};
