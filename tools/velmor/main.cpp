@@ -19,6 +19,7 @@ struct Command
 const Command kCommands[] = {
     { "render", runRender, "render [--preset BANK/NAME | --init] [--set ID=VALUE] [--events FILE | --midi FILE] --out FILE.wav" },
     { "show", runShow, "show [--preset BANK/NAME | --init] [--set ID=VALUE] [--set-text ID=TEXT]" },
+    { "screenshot", runScreenshot, "screenshot --out FILE.png [--scale PERCENT] [--preset BANK/NAME | --init] [--set ID=VALUE] [--overlay browser|save|options|about] [--hover ID]" },
     { "presets", runPresets, "presets [--bank BANK] [--category CATEGORY] [--search TEXT]" },
     { "import-syx", runImportSyx, "import-syx FILE..." },
 };
