@@ -1,0 +1,141 @@
+#include "AboutPanel.h"
+#include "Fonts.h"
+#include "LibraryFolder.h"
+#include "Palette.h"
+
+namespace ui
+{
+namespace
+{
+#ifdef JucePlugin_VersionString
+const char* const kVersion = JucePlugin_VersionString;
+#else
+const char* const kVersion = "1.0.0";
+#endif
+
+const char* const kDescription =
+    "A polyphonic synthesizer with an analog-style voice: two DCOs with sync and cross modulation, sub oscillator and "
+    "noise, pulse width modulation, high-pass and resonant 24 / 12 dB ladder filter with drive, two envelopes with key "
+    "follow, velocity dynamics, BBD ensemble chorus I / II / I+II, arpeggiator, unison, oscillator drift, delay and "
+    "reverb. Imports JX-8P and Super JX tone dumps (.syx).";
+} // namespace
+
+AboutPanel::AboutPanel()
+{
+    // The credit first, then five support entries: the first and the last open a link, the others copy.
+    entries = {
+        { "Development by", "The Orvantix team", {}, {} },
+        { "Website", "https://orvantix.example/velmor", "https://orvantix.example/velmor", {} },
+        { "Version", juce::String ("VELMOR ") + kVersion + " (" + juce::String (sizeof (void*) == 8 ? "64-bit" : "32-bit")
+                         + ", built " + __DATE__ + ")",
+          {}, {} },
+        { "User folder", libraryFolder().getFullPathName(), {}, {} },
+        { "Support e-mail", "support@orvantix.example", {}, {} },
+        { "User manual", "https://orvantix.example/velmor/manual", "https://orvantix.example/velmor/manual", {} },
+    };
+
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+    addAndMakeVisible (closeButton);
+}
+
+AboutPanel::~AboutPanel() = default;
+
+juce::String AboutPanel::hintFor (const Entry& entry, juce::uint32 now) const
+{
+    if (isCredit (entry))
+        return {};
+    if (copiedText == entry.valueText && now - copiedTime < kCopiedHintTime)
+        return "copied";
+    return entry.link.isNotEmpty() ? "click to open" : "click to copy";
+}
+
+const AboutPanel::Entry* AboutPanel::entryAt (juce::Point<int> position) const
+{
+    for (const auto& entry : entries)
+        if (! isCredit (entry) && entry.hitArea.contains (position))
+            return &entry;
+    return nullptr;
+}
+
+void AboutPanel::mouseMove (const juce::MouseEvent& e)
+{
+    setMouseCursor (entryAt (e.getPosition()) != nullptr ? juce::MouseCursor::PointingHandCursor
+                                                         : juce::MouseCursor::NormalCursor);
+}
+
+void AboutPanel::mouseUp (const juce::MouseEvent& e)
+{
+    const auto* entry = entryAt (e.getPosition());
+    if (entry == nullptr)
+        return;
+
+    if (entry->link.isNotEmpty())
+    {
+        desktop.openLink (entry->link);
+        return;
+    }
+    // A copy always counts as done, even when the system clipboard did not take the text.
+    desktop.copyText (entry->valueText);
+    copiedText = entry->valueText;
+    copiedTime = juce::Time::getMillisecondCounter();
+    repaint();
+}
+
+void AboutPanel::paint (juce::Graphics& g)
+{
+    drawPanel (g, "ABOUT");
+
+    const int x = 0, y = 0, w = getWidth();
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (makeFont (52.0f, true).withExtraKerningFactor (0.3f), "VELMOR", (float) x + 58.0f, (float) y + 132.0f);
+    juce::Path logo;
+    glyphs.createPath (logo);
+    const auto B = logo.getBounds();
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff7fd8ff), B.getX(), B.getY(), juce::Colour (0xffff4fa3),
+                                             B.getRight(), B.getBottom(), false));
+    g.fillPath (logo);
+
+    g.setColour (palette::text);
+    g.setFont (makeFont (15.0f, true));
+    g.drawText ("Analog Polyphonic Synthesizer   -   Version 1.0", x + 58, y + 144, 700, 20, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (12.5f, false));
+    g.drawFittedText (kDescription, x + 58, y + 170, juce::jmax (0, w - 116), 56, juce::Justification::topLeft, 4);
+
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto valueFont = makeFont (14.5f, false);
+    int ry = y + 242;
+    for (auto& entry : entries)
+    {
+        g.setColour (palette::textDim);
+        g.setFont (makeFont (13.0f, true));
+        g.drawText (entry.labelText, x + 58, ry, 170, 24, juce::Justification::centredLeft, true);
+
+        g.setColour (entry.link.isNotEmpty() ? palette::amber : palette::text);
+        g.setFont (makeFont (14.5f, isCredit (entry)));
+        g.drawText (entry.valueText, x + 238, ry, 560, 24, juce::Justification::centredLeft, true);
+
+        entry.hitArea = { x + 238, ry, valueFont.getStringWidth (entry.valueText) + 10, 24 };
+
+        if (! isCredit (entry))
+        {
+            const auto hint = hintFor (entry, now);
+            g.setColour (hint == "copied" ? juce::Colour (0xffffd166) : palette::textDim.withAlpha (0.6f));
+            g.setFont (makeFont (11.0f, false));
+            g.drawText (hint, entry.hitArea.getRight() + 8, ry, 120, 24, juce::Justification::centredLeft, true);
+        }
+        ry += 30;
+    }
+}
+
+void AboutPanel::resized()
+{
+    closeButton.setBounds (getLocalBounds().reduced (38, 32).removeFromBottom (30).removeFromRight (110));
+}
+} // namespace ui

@@ -1,0 +1,157 @@
+#include "OptionsPanel.h"
+#include "Fonts.h"
+#include "LibraryFolder.h"
+#include "Palette.h"
+#include "UserSettings.h"
+#include "VelmorEditor.h"
+#include "VelmorProcessor.h"
+
+namespace ui
+{
+namespace
+{
+const int kScales[] = { 75, 90, 100, 115, 125, 150 };
+const int kFactors[] = { 2, 4 };
+
+// Lays out one row of buttons from x: each gets at most its width of what is left of the row, and
+// the gap after it is taken from what is left too.
+template <typename Buttons>
+void layoutRow (const Buttons& buttons, int x, int y, int rowWidth, int buttonWidth, int height)
+{
+    int remaining = juce::jmax (0, rowWidth);
+    for (auto* button : buttons)
+    {
+        const int w = juce::jmin (remaining, buttonWidth);
+        button->setBounds (x, y, w, height);
+        remaining -= w;
+        const int gap = juce::jmin (remaining, 8);
+        remaining -= gap;
+        x += w + gap;
+    }
+}
+} // namespace
+
+OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p), editor (e)
+{
+    for (int scale : kScales)
+        sizeButtons.add (new juce::TextButton (juce::String (scale) + "%"));
+    qualityButtons.add (new juce::TextButton ("ECO (2x)"));
+    qualityButtons.add (new juce::TextButton ("HIGH (4x)"));
+    for (const char* caption : { "SOFT", "LINEAR", "HARD" })
+        curveButtons.add (new juce::TextButton (caption));
+
+    for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle })
+    {
+        toggle->setColour (juce::ToggleButton::textColourId, palette::text);
+        toggle->setColour (juce::ToggleButton::tickColourId, palette::lcdText);
+    }
+
+    for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons })
+        for (auto* b : *list)
+            addAndMakeVisible (b);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &chorusNoiseToggle, &tooltipsToggle, &openFolderButton,
+                                                                        &rescanButton, &closeButton })
+        addAndMakeVisible (c);
+
+    for (int i = 0; i < sizeButtons.size(); ++i)
+        sizeButtons[i]->onClick = [this, scale = kScales[i]]
+        {
+            auto stored = processor.settings;
+            stored.uiScale = scale;
+            saveSettings (stored);
+            editor.setScale (scale);
+            refreshButtons();
+        };
+    for (int i = 0; i < qualityButtons.size(); ++i)
+        qualityButtons[i]->onClick = [this, factor = kFactors[i]] { applyChange ([factor] (UserSettings& s) { s.oversampling = factor; }); };
+    for (int i = 0; i < curveButtons.size(); ++i)
+        curveButtons[i]->onClick = [this, i] { applyChange ([i] (UserSettings& s) { s.velocityCurve = i; }); };
+    chorusNoiseToggle.onClick = [this]
+    {
+        const bool on = chorusNoiseToggle.getToggleState();
+        applyChange ([on] (UserSettings& s) { s.chorusNoise = on; });
+    };
+    // The editor makes its tooltip window when it opens, so this shows from the next opening.
+    tooltipsToggle.onClick = [this]
+    {
+        const bool on = tooltipsToggle.getToggleState();
+        applyChange ([on] (UserSettings& s) { s.tooltips = on; });
+    };
+    openFolderButton.onClick = [this]
+    {
+        const auto folder = libraryFolder();
+        folder.createDirectory();
+        desktop.openFolder (folder);
+    };
+    rescanButton.onClick = [this] { processor.library.rescan(); };
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+
+    refreshButtons();
+}
+
+OptionsPanel::~OptionsPanel() = default;
+
+void OptionsPanel::applyChange (const std::function<void (UserSettings&)>& change)
+{
+    auto changed = processor.settings;
+    change (changed);
+    processor.applySettings (changed);
+    saveSettings (processor.settings);
+    refreshButtons();
+}
+
+void OptionsPanel::refreshButtons()
+{
+    const auto& s = processor.settings;
+    for (int i = 0; i < sizeButtons.size(); ++i)
+        sizeButtons[i]->setToggleState (sizeButtons[i]->getButtonText().getIntValue() == s.uiScale, juce::dontSendNotification);
+    for (int i = 0; i < qualityButtons.size(); ++i)
+        qualityButtons[i]->setToggleState (s.oversampling == kFactors[i], juce::dontSendNotification);
+    for (int i = 0; i < curveButtons.size(); ++i)
+        curveButtons[i]->setToggleState (s.velocityCurve == i, juce::dontSendNotification);
+    chorusNoiseToggle.setToggleState (s.chorusNoise, juce::dontSendNotification);
+    tooltipsToggle.setToggleState (s.tooltips, juce::dontSendNotification);
+}
+
+void OptionsPanel::paint (juce::Graphics& g)
+{
+    drawPanel (g, "OPTIONS");
+
+    g.setColour (palette::text);
+    g.setFont (makeFont (13.0f, true));
+    const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS", "HELP" };
+    for (int i = 0; i < 5; ++i)
+        g.drawText (captions[i], 48, 72 + 56 * i, 200, 30, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (11.5f, false));
+    g.drawText ("Window size is remembered for all projects.", 268, 104, 600, 16, juce::Justification::centredLeft, true);
+    g.drawText ("Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.",
+                268, 160, 800, 16, juce::Justification::centredLeft, true);
+    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 362, 1000, 16,
+                juce::Justification::centredLeft, true);
+}
+
+void OptionsPanel::resized()
+{
+    const int rx = 268;
+    const int rowWidth = juce::jmax (0, getWidth() - 96) - 220;
+    layoutRow (sizeButtons, rx, 72, rowWidth, 80, 30);
+    layoutRow (qualityButtons, rx, 128, rowWidth, 120, 30);
+    layoutRow (curveButtons, rx, 184, rowWidth, 100, 30);
+    chorusNoiseToggle.setBounds (rx, 240, 300, 30);
+    tooltipsToggle.setBounds (rx, 296, 300, 30);
+
+    auto bottom = getLocalBounds().reduced (38, 32);
+    bottom = bottom.removeFromBottom (30);
+    closeButton.setBounds (bottom.removeFromRight (110));
+    bottom.removeFromRight (10);
+    rescanButton.setBounds (bottom.removeFromRight (150));
+    bottom.removeFromRight (10);
+    openFolderButton.setBounds (bottom.removeFromRight (170));
+}
+} // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// The options overlay: window size, sound quality, velocity curve, chorus hiss and tooltips, each
+// change applied through the processor and written to the settings file at once; the user folder
+// can be opened and the presets rescanned.
+
+#include "DesktopActions.h"
+#include "Overlay.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class VelmorProcessor;
+class VelmorEditor;
+struct UserSettings;
+
+namespace ui
+{
+class OptionsPanel : public Overlay
+{
+public:
+    OptionsPanel (VelmorProcessor& processor, VelmorEditor& editor);
+    ~OptionsPanel() override;
+
+    // Lights the buttons and sets the toggles from the processor's settings, without notifications.
+    void refreshButtons();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    VelmorProcessor& processor;
+    VelmorEditor& editor;
+
+    juce::OwnedArray<juce::TextButton> sizeButtons;     // "75%" ... "150%"
+    juce::OwnedArray<juce::TextButton> qualityButtons;  // "ECO (2x)", "HIGH (4x)"
+    juce::OwnedArray<juce::TextButton> curveButtons;    // "SOFT", "LINEAR", "HARD"
+    juce::ToggleButton chorusNoiseToggle { "Juno chorus BBD hiss" };
+    juce::ToggleButton tooltipsToggle { "Show tooltips" };
+    juce::TextButton openFolderButton { "OPEN USER FOLDER" }, rescanButton { "RESCAN PRESETS" }, closeButton { "CLOSE" };
+
+    DesktopActions desktop = DesktopActions::system();
+
+private:
+    // A copy of the processor's settings changed by `change` is applied through the processor, then the
+    // processor's settings are written to the settings file.
+    void applyChange (const std::function<void (UserSettings&)>& change);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsPanel)
+};
+} // namespace ui

@@ -1,0 +1,444 @@
+#include "PresetBrowser.h"
+#include "Fonts.h"
+#include "LibraryFolder.h"
+#include "Palette.h"
+#include "SaveDialog.h"
+#include "StarButton.h"
+#include "VelmorEditor.h"
+#include "VelmorProcessor.h"
+
+namespace ui
+{
+namespace
+{
+const juce::Colour favouriteGold { 0xffffd166 };
+const juce::Colour listBackground { 0xff15161a };
+
+bool isFactoryBank (const juce::String& bank)
+{
+    return bank == "Velmor Factory" || bank == "JX Tones" || bank == "Juno Tones";
+}
+} // namespace
+
+//==============================================================================
+PresetBrowser::PresetBrowser (VelmorProcessor& p, VelmorEditor& e) : processor (p), editor (e)
+{
+    for (auto* list : { &bankList, &categoryList, &presetList })
+    {
+        list->setRowHeight (22);
+        list->setColour (juce::ListBox::backgroundColourId, listBackground);
+        list->setColour (juce::ListBox::outlineColourId, palette::edge);
+        list->setOutlineThickness (1);
+        addAndMakeVisible (list);
+    }
+
+    searchBox.setTextToShowWhenEmpty ("Search presets...", palette::textDim);
+    searchBox.setText (editor.browserSearch, false);
+    searchBox.setFont (makeFont (13.0f, false));
+    // Escape travels on to the browser, which closes.
+    searchBox.setEscapeAndReturnKeysConsumed (false);
+    searchBox.onTextChange = [this]
+    {
+        editor.browserSearch = searchBox.getText();
+        refresh();
+    };
+    addAndMakeVisible (searchBox);
+
+    importButton.setTooltip ("Import JX-8P / Super JX tone dumps (.syx) into a new user bank");
+    for (auto* b : { &importButton, &saveAsButton, &deleteButton, &newBankButton, &openFolderButton, &closeButton })
+        addAndMakeVisible (b);
+
+    status.setFont (makeFont (11.5f, false));
+    status.setColour (juce::Label::textColourId, palette::textDim);
+    addAndMakeVisible (status);
+
+    importButton.onClick = [this] { importSyx(); };
+    saveAsButton.onClick = [this] { showSaveDialog(); };
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+    openFolderButton.onClick = [this]
+    {
+        const auto folder = banksFolder();
+        folder.createDirectory();
+        desktop.openFolder (folder);
+    };
+    newBankButton.onClick = [this] { newBank(); };
+    deleteButton.onClick = [this] { deleteSelected(); };
+
+    refresh();
+    showCurrentRow();
+}
+
+PresetBrowser::~PresetBrowser()
+{
+    deleteSaveDialogs();
+}
+
+//==============================================================================
+void PresetBrowser::refresh()
+{
+    updating = true;
+
+    auto& library = processor.library;
+    bankItems = library.bankNames();
+    categoryItems = juce::StringArray ("All");
+    categoryItems.addArray (presetCategories());
+
+    if (! bankItems.contains (editor.browserBank))
+        editor.browserBank = "Velmor Factory";
+
+    const auto category = editor.browserCategory == "All" ? juce::String() : editor.browserCategory;
+    presetRows = library.filter (editor.browserBank, category, editor.browserSearch);
+
+    bankList.updateContent();
+    categoryList.updateContent();
+    presetList.updateContent();
+
+    bankList.selectRow (bankItems.indexOf (editor.browserBank), true, true);
+    categoryList.selectRow (juce::jmax (0, categoryItems.indexOf (editor.browserCategory)), true, true);
+    const int row = currentRow();
+    if (row >= 0)
+        presetList.selectRow (row, true, true);
+    else
+        presetList.deselectAllRows();
+
+    bankList.repaint();
+    categoryList.repaint();
+    presetList.repaint();
+
+    status.setText (juce::String ((int) presetRows.size()) + " presets", juce::dontSendNotification);
+
+    updating = false;
+}
+
+int PresetBrowser::currentRow() const
+{
+    for (size_t r = 0; r < presetRows.size(); ++r)
+        if (presetRows[r] == processor.currentPreset)
+            return (int) r;
+    return -1;
+}
+
+void PresetBrowser::showCurrentRow()
+{
+    const int row = currentRow();
+    if (row >= 0)
+    {
+        presetList.selectRow (row, false, true);
+        presetList.scrollToEnsureRowIsOnscreen (row);
+    }
+}
+
+void PresetBrowser::load (int index)
+{
+    processor.loadPreset (index);
+    editor.refreshPresetState();
+}
+
+juce::String PresetBrowser::presetRowText (int row, const juce::String& name)
+{
+    return juce::String (row + 1).paddedLeft ('0', 3) + "   " + name;
+}
+
+//==============================================================================
+void PresetBrowser::paint (juce::Graphics& g)
+{
+    drawPanel (g, "PRESET BROWSER");
+
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (11.0f, true));
+    g.drawText ("BANKS", 32, 56, 200, 14, juce::Justification::centredLeft, false);
+    g.drawText ("CATEGORIES", 268, 56, 150, 14, juce::Justification::centredLeft, false);
+    g.drawText ("PRESETS  -  click to load, star = favourite, double-click = load & close", 432, 56, 600, 14,
+                juce::Justification::centredLeft, false);
+}
+
+void PresetBrowser::resized()
+{
+    const int x = 0, y = 0, w = getWidth(), h = getHeight();
+    const int W = juce::jmax (0, juce::jmax (0, w - 36) - 28);
+    const int H = juce::jmax (0, juce::jmax (0, juce::jmax (0, h - 24) - 28) - 48);
+    const int b = juce::jmin (H, 34);
+    const int L = H - b;
+
+    bankList.setBounds (x + 32, y + 74, 226, L);
+    categoryList.setBounds (x + 268, y + 74, 154, L);
+
+    const int P = juce::jmax (0, W - 400);
+    const int s = juce::jmin (L, 28);
+    searchBox.setBounds (x + 432, y + 74, P, s);
+    const int gap = juce::jmin (L - s, 6);
+    presetList.setBounds (x + 432, y + 74 + s + gap, P, L - s - gap);
+
+    const int by = y + 74 + H - b + 4;
+    int bx = x + 32;
+    importButton.setBounds (bx, by, 130, 28);
+    bx += 138;
+    for (auto* button : { &saveAsButton, &newBankButton, &deleteButton, &openFolderButton })
+    {
+        button->setBounds (bx, by, 110, 28);
+        bx += 118;
+    }
+    status.setBounds (bx + 6, by, juce::jmax (0, W - 740), 28);
+    closeButton.setBounds (x + 32 + W - 110, by, 110, 28);
+
+    showCurrentRow();
+}
+
+//==============================================================================
+void PresetBrowser::importSyx()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Import JX-8P / Super JX tones", juce::File(), "*.syx;*.SYX", true);
+    const int modes = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::canSelectMultipleItems;
+    chooser->launchAsync (modes, [safe = juce::Component::SafePointer<PresetBrowser> (this)] (const juce::FileChooser& fc)
+    {
+        if (safe != nullptr)
+            safe->importFiles (fc.getResults());
+    });
+}
+
+void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
+{
+    if (files.isEmpty())
+        return;
+
+    auto& library = processor.library;
+    int total = 0;
+    juce::String bank;
+    // Each import rescans the library, so an index returned by an earlier file can move when a later
+    // file adds a bank that sorts before it: the preset to load is remembered by bank and name.
+    juce::String firstBank, firstName;
+    bool foundFirst = false;
+
+    for (const auto& file : files)
+    {
+        juce::String fileBank;
+        int first = -1;
+        const int count = library.importSyxFile (file, &fileBank, &first);
+        total += count;
+        if (count > 0)
+            bank = fileBank;
+        if (! foundFirst && first >= 0)
+        {
+            foundFirst = true;
+            firstBank = library[first].bank;
+            firstName = library[first].name;
+        }
+    }
+
+    if (total <= 0)
+    {
+        status.setText ("No JX-8P / Super JX tone data found in the file.", juce::dontSendNotification);
+        return;
+    }
+
+    editor.browserBank = bank;
+    editor.browserCategory = "All";
+    if (foundFirst)
+        load (library.find (firstBank, firstName));
+    refresh();
+    showCurrentRow();
+    status.setText ("Imported " + juce::String (total) + " tone(s) into \"" + bank + "\"", juce::dontSendNotification);
+}
+
+//==============================================================================
+void PresetBrowser::showSaveDialog()
+{
+    auto* dialog = new SaveDialog (processor, [safe = juce::Component::SafePointer<PresetBrowser> (this)] (bool saved)
+    {
+        // Never inside the dialog's own click handler: the dialog is deleted here.
+        juce::MessageManager::callAsync ([safe, saved]
+        {
+            if (safe == nullptr)
+                return;
+            safe->deleteSaveDialogs();
+            if (saved)
+            {
+                safe->editor.browserBank = safe->processor.presetBank;
+                safe->editor.browserCategory = "All";
+                safe->refresh();
+                safe->showCurrentRow();
+            }
+        });
+    });
+    addAndMakeVisible (dialog);
+    dialog->setBounds (getLocalBounds());
+    dialog->nameEditor.grabKeyboardFocus();
+}
+
+void PresetBrowser::deleteSaveDialogs()
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* dialog = dynamic_cast<SaveDialog*> (getChildComponent (i)))
+        {
+            removeChildComponent (dialog);
+            delete dialog;
+        }
+}
+
+//==============================================================================
+int PresetBrowser::BankModel::getNumRows()
+{
+    return browser->bankItems.size();
+}
+
+void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow (row, browser->bankItems.size()))
+        return;
+
+    if (selected)
+        g.fillAll (palette::red.withAlpha (0.55f));
+
+    const auto& n = browser->bankItems[row];
+    const bool favourites = n == "Favourites";
+    const auto colour = favourites ? favouriteGold : isFactoryBank (n) ? palette::text : palette::lcdText;
+
+    if (favourites)
+        drawStar (g, { 6.0f, (float) height / 2.0f - 6.0f, 12.0f, 12.0f }, true, favouriteGold);
+
+    const bool user = ! favourites && ! isFactoryBank (n);
+    g.setColour (colour);
+    g.setFont (makeFont (13.0f, selected));
+    g.drawText (user ? "USER: " + n : n, favourites ? 24 : 8, 0, width - 46, height, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (11.0f, false));
+    g.drawText (juce::String ((int) browser->processor.library.filter (n, {}, {}).size()), width - 44, 0, 38, height,
+                juce::Justification::centredRight, true);
+}
+
+void PresetBrowser::BankModel::selectedRowsChanged (int row)
+{
+    if (browser->updating || ! juce::isPositiveAndBelow (row, browser->bankItems.size()))
+        return;
+    browser->editor.browserBank = browser->bankItems[row];
+    browser->refresh();
+}
+
+//==============================================================================
+int PresetBrowser::CatModel::getNumRows()
+{
+    return browser->categoryItems.size();
+}
+
+void PresetBrowser::CatModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow (row, browser->categoryItems.size()))
+        return;
+
+    if (selected)
+        g.fillAll (palette::steel.withAlpha (0.6f));
+
+    g.setColour (palette::text);
+    g.setFont (makeFont (13.0f, selected));
+    g.drawText (browser->categoryItems[row], 8, 0, width - 40, height, juce::Justification::centredLeft, true);
+
+    const auto category = row == 0 ? juce::String() : browser->categoryItems[row];
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (11.0f, false));
+    g.drawText (juce::String ((int) browser->processor.library.filter (browser->editor.browserBank, category, {}).size()),
+                width - 40, 0, 34, height, juce::Justification::centredRight, true);
+}
+
+void PresetBrowser::CatModel::selectedRowsChanged (int row)
+{
+    if (browser->updating || ! juce::isPositiveAndBelow (row, browser->categoryItems.size()))
+        return;
+    browser->editor.browserCategory = browser->categoryItems[row];
+    browser->refresh();
+}
+
+//==============================================================================
+int PresetBrowser::PresetModel::getNumRows()
+{
+    return (int) browser->presetRows.size();
+}
+
+void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow (row, (int) browser->presetRows.size()))
+        return;
+
+    const auto& library = browser->processor.library;
+    const int index = browser->presetRows[(size_t) row];
+    if (! juce::isPositiveAndBelow (index, library.size()))
+        return;
+
+    const auto& entry = library[index];
+    const bool current = index == browser->processor.currentPreset;
+
+    if (current || selected)
+        g.fillAll ((current ? palette::red : palette::edge).withAlpha (0.55f));
+    else if (row % 2 == 1)
+        g.fillAll (juce::Colours::white.withAlpha (0.02f));
+
+    const juce::Rectangle<float> starBox (6.0f, (float) height / 2.0f - 7.0f, 14.0f, 14.0f);
+    if (library.isFavourite (entry))
+        drawStar (g, starBox, true, favouriteGold);
+    else
+        drawStar (g, starBox, false, palette::textDim.withAlpha (0.45f));
+
+    g.setColour (palette::text);
+    g.setFont (makeFont (13.0f, current));
+    g.drawText (presetRowText (row, entry.name), 30, 0, width - 300, height, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::textDim);
+    g.setFont (makeFont (11.5f, false));
+    g.drawText (entry.category, width - 270, 0, 100, height, juce::Justification::centredLeft, true);
+    g.drawText (entry.bank, width - 166, 0, 160, height, juce::Justification::centredRight, true);
+}
+
+void PresetBrowser::PresetModel::selectedRowsChanged (int row)
+{
+    if (browser->updating || ! juce::isPositiveAndBelow (row, (int) browser->presetRows.size()))
+        return;
+
+    // Clicks are handled by the click action; this is the keyboard moving the selection.
+    const int index = browser->presetRows[(size_t) row];
+    if (index == browser->processor.currentPreset || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+    browser->load (index);
+}
+
+void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    if (! juce::isPositiveAndBelow (row, (int) browser->presetRows.size()))
+        return;
+
+    const int index = browser->presetRows[(size_t) row];
+    auto& library = browser->processor.library;
+
+    if (e.x < 28)
+    {
+        // The star area: a favourite toggle, without loading.
+        if (juce::isPositiveAndBelow (index, library.size()))
+            library.toggleFavourite (library[index]);
+        if (browser->editor.browserBank == "Favourites")
+            browser->refresh();
+        browser->presetList.repaint();
+        browser->editor.refreshPresetState();
+        return;
+    }
+    browser->load (index);
+}
+
+void PresetBrowser::PresetModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    returnKeyPressed (row);
+}
+
+void PresetBrowser::PresetModel::returnKeyPressed (int row)
+{
+    if (! juce::isPositiveAndBelow (row, (int) browser->presetRows.size()))
+        return;
+
+    browser->load (browser->presetRows[(size_t) row]);
+    if (browser->onClose)
+        browser->onClose();
+}
+} // namespace ui
