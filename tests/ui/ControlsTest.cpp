@@ -130,6 +130,27 @@ TEST_F (EditorTest, RightClickResetsInOneGestureWithoutDragging)
     EXPECT_EQ (std::count (host.changedIndices.begin(), host.changedIndices.end(), (int) P::drift), 1);
 }
 
+TEST_F (EditorTest, RightClickAfterAnEarlierDragDoesNotDrag)
+{
+    auto& knob = control<ui::ParamSlider> (P::drift);
+    const juce::Point<float> down (20.0f, 20.0f);
+    knob.mouseDown (mouseEvent (knob, down, down, left));
+    knob.mouseDrag (dragTo (knob, down, 20.0f, 0.0f));
+    knob.mouseUp (dragTo (knob, down, 20.0f, 0.0f));
+
+    GestureRecorder host;
+    processor->addListener (&host);
+    const juce::Point<float> second (20.0f, 40.0f);
+    knob.mouseDown (mouseEvent (knob, second, second, right));
+    knob.mouseDrag (dragTo (knob, second, 20.0f, -60.0f, right));
+    knob.mouseUp (dragTo (knob, second, 20.0f, -60.0f, right));
+    processor->removeListener (&host);
+
+    EXPECT_FLOAT_EQ (valueOf (*processor, P::drift), kParams[P::drift].def);
+    EXPECT_EQ (host.begins, 1);
+    EXPECT_EQ (host.ends, 1);
+}
+
 TEST_F (EditorTest, AutomationAndPresetChangesDoNotReportHover)
 {
     editor->hoverIndex = -1;
