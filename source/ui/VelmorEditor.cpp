@@ -1,7 +1,10 @@
 #include "VelmorEditor.h"
+#include "AboutPanel.h"
 #include "LibraryFolder.h"
+#include "OptionsPanel.h"
 #include "Palette.h"
-#include "TitledOverlay.h"
+#include "PresetBrowser.h"
+#include "SaveDialog.h"
 #include "VelmorProcessor.h"
 
 #include <cmath>
@@ -174,10 +177,10 @@ ui::Overlay* VelmorEditor::createOverlay (OverlayKind kind)
 {
     switch (kind)
     {
-        case OverlayKind::browser: return new ui::TitledOverlay ("PRESET BROWSER");
-        case OverlayKind::save: return new ui::TitledOverlay ("SAVE PRESET");
-        case OverlayKind::options: return new ui::TitledOverlay ("OPTIONS");
-        case OverlayKind::about: return new ui::TitledOverlay ("ABOUT");
+        case OverlayKind::browser: return new ui::PresetBrowser (processor, *this);
+        case OverlayKind::save: return new ui::SaveDialog (processor, [this] (bool saved) { saveFinished (saved); });
+        case OverlayKind::options: return new ui::OptionsPanel (processor, *this);
+        case OverlayKind::about: return new ui::AboutPanel();
     }
     return nullptr;
 }
@@ -273,6 +276,9 @@ void VelmorEditor::refreshPresetState()
 
     updateControlStates();
     content.repaint();
+
+    if (auto* browser = dynamic_cast<ui::PresetBrowser*> (overlay.get()))
+        browser->refresh();
 }
 
 std::vector<int> VelmorEditor::browserList() const

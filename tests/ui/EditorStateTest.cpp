@@ -1,7 +1,10 @@
 // The editor's state keeping: control dimming, host changes within a timer tick, preset stepping,
 // the display's texts, the favourite star, overlays and the debounced scale save.
 #include "UiTestSupport.h"
-#include "TitledOverlay.h"
+#include "AboutPanel.h"
+#include "OptionsPanel.h"
+#include "PresetBrowser.h"
+#include "SaveDialog.h"
 #include "UserSettings.h"
 
 namespace
@@ -267,8 +270,16 @@ TEST_F (EditorTest, FavouriteStarFollowsTheCurrentPreset)
 //==============================================================================
 juce::String overlayTitle (VelmorEditor& editor)
 {
-    auto* titled = dynamic_cast<ui::TitledOverlay*> (editor.overlay.get());
-    return titled != nullptr ? titled->title : juce::String ("<none>");
+    auto* overlay = editor.overlay.get();
+    if (dynamic_cast<ui::PresetBrowser*> (overlay) != nullptr)
+        return "PRESET BROWSER";
+    if (dynamic_cast<ui::SaveDialog*> (overlay) != nullptr)
+        return "SAVE PRESET";
+    if (dynamic_cast<ui::OptionsPanel*> (overlay) != nullptr)
+        return "OPTIONS";
+    if (dynamic_cast<ui::AboutPanel*> (overlay) != nullptr)
+        return "ABOUT";
+    return "<none>";
 }
 
 TEST_F (EditorTest, PresetBarOpensAndTogglesOverlays)

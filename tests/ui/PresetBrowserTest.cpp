@@ -294,10 +294,6 @@ TEST_F (BrowserTest, ImportingASingleToneSelectsSyxImportsAndLoadsIt)
     EXPECT_EQ (browser->presetList.getSelectedRow(), 0);
     EXPECT_EQ (rowIndex (0), processor->currentPreset);
     EXPECT_EQ (statusText(), "Imported 1 tone(s) into \"SYX Imports\"");
-
-    // The editor's next tick finds nothing new, so the message stays.
-    editor->timerCallback();
-    EXPECT_EQ (statusText(), "Imported 1 tone(s) into \"SYX Imports\"");
 }
 
 TEST_F (BrowserTest, ImportKeepsTheSearchTextWhichMayHideTheNewPresets)
@@ -429,4 +425,80 @@ TEST_F (BrowserTest, CaptionsAndWidgetsCarryTheirTexts)
     EXPECT_EQ (browser->importButton.getButtonText(), "IMPORT SYX...");
     EXPECT_EQ (browser->importButton.getTooltip(), "Import JX-8P / Super JX tone dumps (.syx) into a new user bank");
     EXPECT_EQ (browser->searchBox.getTextToShowWhenEmpty(), "Search presets...");
+}
+
+//==============================================================================
+// The browser as the editor shows it.
+namespace
+{
+class EditorBrowserTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        dumps = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmor-dumps", "", false);
+        editor->browseButton.onClick();
+        browser = dynamic_cast<ui::PresetBrowser*> (editor->overlay.get());
+        ASSERT_NE (browser, nullptr);
+    }
+
+    void TearDown() override
+    {
+        dumps.deleteRecursively();
+        EditorTest::TearDown();
+    }
+
+    ui::PresetBrowser* browser = nullptr;
+    juce::File dumps;
+};
+} // namespace
+
+TEST_F (EditorBrowserTest, ThePresetBarsStepsMoveTheBrowsersCurrentRow)
+{
+    ASSERT_EQ (browser->presetList.getSelectedRow(), 0);
+    editor->nextButton.onClick();
+    EXPECT_EQ (browser->presetList.getSelectedRow(), 1);
+    EXPECT_EQ (browser->presetRows[1], processor->currentPreset);
+
+    // A load from elsewhere (the host restoring a preset) reaches the browser with the editor's tick.
+    processor->loadPreset (browser->presetRows[5]);
+    editor->timerCallback();
+    EXPECT_EQ (browser->presetList.getSelectedRow(), 5);
+}
+
+TEST_F (EditorBrowserTest, TheImportMessageOutlivesTheEditorsNextTick)
+{
+    const auto file = writeDump (dumps, "One.syx", fullToneMessage (toneBytes ("SOFT PAD")));
+    browser->importFiles ({ file });
+    editor->timerCallback();
+    EXPECT_EQ (browser->status.getText(), "Imported 1 tone(s) into \"SYX Imports\"");
+    EXPECT_EQ (browser->presetList.getSelectedRow(), 0);
+}
+
+TEST_F (EditorBrowserTest, ReturnClosesTheBrowserThroughTheEditor)
+{
+    {
+        HeldMouseButton held;
+        browser->presetList.selectRow (3);
+    }
+    browser->presetList.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    runMessageLoop (30);
+    EXPECT_EQ (editor->overlay, nullptr);
+    EXPECT_EQ (processor->presetName, processor->library[processor->library.filter ("Velmor Factory", {}, {})[3]].name);
+}
+
+TEST_F (EditorBrowserTest, SaveFromThePresetBarClosesTheDialogAndShowsTheNewPreset)
+{
+    editor->saveButton.onClick();
+    auto* dialog = dynamic_cast<ui::SaveDialog*> (editor->overlay.get());
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (18, 63, 1324, 577));
+    dialog->nameEditor.setText ("Bar Save", false);
+    dialog->saveButton.onClick();
+    runMessageLoop (30);
+
+    EXPECT_EQ (editor->overlay, nullptr);
+    EXPECT_EQ (processor->presetName, "Bar Save");
+    EXPECT_EQ (editor->lastSerial, processor->presetSerial.load());
 }
