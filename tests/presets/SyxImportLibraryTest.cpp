@@ -125,5 +125,5 @@ TEST_F (SyxImportTest, NothingFoundChangesNothing)
 
     EXPECT_EQ (bank, "unchanged");
     EXPECT_FALSE (folder.exists());
-    EXPECT_EQ (library.size(), 4);
+    EXPECT_EQ (library.size(), 720);
 }

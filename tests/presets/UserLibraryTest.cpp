@@ -85,7 +85,7 @@ TEST_F (UserLibraryTest, SavePresetWritesTheFileAndRescans)
     EXPECT_EQ (xml->getChildElement (kNumParams - 1)->getStringAttribute ("id"), "warmth");
 
     const int index = library.find ("My Bank", "My Lead");
-    ASSERT_EQ (index, 4);
+    ASSERT_EQ (index, 720); // after the factory presets
     const auto& record = library[index];
     EXPECT_FALSE (record.isFactory);
     EXPECT_EQ (record.category, "Lead");
@@ -142,7 +142,7 @@ TEST_F (UserLibraryTest, ScanOrdersBanksAndFilesIgnoringCase)
                                                          "Alpha", "beta", "betaB", "beta_2", "gamma" }));
     EXPECT_EQ (bankNamesOf (library), juce::StringArray ({ "Alpha/A", "Alpha/b", "Alpha/c", "beta/A", "beta/b", "beta/c",
                                                            "gamma/A", "gamma/b", "gamma/c" }));
-    EXPECT_EQ (library.filter ("beta", "", ""), (std::vector<int> { 7, 8, 9 }));
+    EXPECT_EQ (library.filter ("beta", "", ""), (std::vector<int> { 723, 724, 725 })); // after the 720 factory presets and Alpha
 }
 
 TEST_F (UserLibraryTest, ScanReadsNameAndCategoryAttributes)
@@ -182,14 +182,15 @@ TEST_F (UserLibraryTest, UserIndicesShiftButFactoryIndicesStay)
 {
     PresetLibrary library;
     const auto values = someValues();
+    const int brassSet = library.find ("Juno Tones", "106 A11 Brass Set 1");
     library.savePreset ("Zebra", "Z", "Pad", values.data());
-    EXPECT_EQ (library.find ("Zebra", "Z"), 4);
+    EXPECT_EQ (library.find ("Zebra", "Z"), 720);
 
     library.savePreset ("Aardvark", "A", "Pad", values.data());
-    EXPECT_EQ (library.find ("Aardvark", "A"), 4);
-    EXPECT_EQ (library.find ("Zebra", "Z"), 5);
+    EXPECT_EQ (library.find ("Aardvark", "A"), 720);
+    EXPECT_EQ (library.find ("Zebra", "Z"), 721);
     EXPECT_EQ (library.find ("Velmor Factory", "Dance Bass"), 0);
-    EXPECT_EQ (library.find ("Juno Tones", "106 A11 Brass Set 1"), 3);
+    EXPECT_EQ (library.find ("Juno Tones", "106 A11 Brass Set 1"), brassSet);
 }
 
 TEST_F (UserLibraryTest, DeletePreset)
@@ -205,13 +206,13 @@ TEST_F (UserLibraryTest, DeletePreset)
 
     // Factory presets cannot be deleted; nothing changes.
     EXPECT_FALSE (library.deletePreset (library[0]));
-    EXPECT_EQ (library.size(), 6);
+    EXPECT_EQ (library.size(), 722);
     EXPECT_TRUE (library.isFavourite (library[0]));
 
     EXPECT_TRUE (library.deletePreset (library[library.find ("Bank", "Gone")]));
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (library.find ("Bank", "Gone"), -1);
-    EXPECT_EQ (library.size(), 5);
+    EXPECT_EQ (library.size(), 721);
     EXPECT_EQ (library.favouriteKeys(), juce::StringArray ({ "Velmor Factory/Dance Bass" }));
     EXPECT_EQ (folder.getChildFile ("Favourites.txt").loadFileAsString(), "Velmor Factory/Dance Bass");
 
@@ -221,7 +222,7 @@ TEST_F (UserLibraryTest, DeletePreset)
     stale.name = "Gone";
     stale.file = file;
     EXPECT_FALSE (library.deletePreset (stale));
-    EXPECT_EQ (library.size(), 5);
+    EXPECT_EQ (library.size(), 721);
 }
 
 TEST_F (UserLibraryTest, CreateBank)
@@ -232,7 +233,7 @@ TEST_F (UserLibraryTest, CreateBank)
     EXPECT_TRUE (library.createBank ("New:Bank"));
     EXPECT_EQ (library.bankNames(),
                juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", "My Bank", "NewBank" }));
-    EXPECT_EQ (library.size(), 4);
+    EXPECT_EQ (library.size(), 720);
 
     // A file standing where the bank folder should go.
     writeText (folder.getChildFile ("Banks/Blocked"), "x");
@@ -273,7 +274,8 @@ TEST_F (UserLibraryTest, FavouritesFileIsReadAndMigrated)
     PresetLibrary library;
     EXPECT_EQ (library.favouriteKeys(),
                juce::StringArray ({ "Velmor Factory/Dance Lead", "JX Tones/BELL/DING", " Padded/Key ", "Velmor Factory/Hit Bass" }));
-    EXPECT_TRUE (library.isFavourite (library[2]));
+    EXPECT_TRUE (library.isFavourite (library[library.find ("JX Tones", "BELL/DING")]));
+    EXPECT_TRUE (library.isFavourite (library[library.find ("Velmor Factory", "Hit Bass")]));
     EXPECT_FALSE (library.isFavourite (library[0]));
 
     // Migrated at once and written back in the file's own format.
@@ -296,6 +298,7 @@ TEST_F (UserLibraryTest, ToggleFavourite)
     writeText (file, "Velmor Factory/Dance Bass\r\nJX Tones/BELL/DING\r\nVelmor Factory/Dance Bass");
 
     PresetLibrary library;
+    const int bell = library.find ("JX Tones", "BELL/DING");
     library.toggleFavourite (library[0]); // present (twice): every copy goes
     EXPECT_FALSE (library.isFavourite (library[0]));
     EXPECT_EQ (file.loadFileAsString(), "JX Tones/BELL/DING");
@@ -304,17 +307,17 @@ TEST_F (UserLibraryTest, ToggleFavourite)
     EXPECT_TRUE (library.isFavourite (library[0]));
     EXPECT_EQ (file.loadFileAsString(), "JX Tones/BELL/DING\r\nVelmor Factory/Dance Bass");
 
-    library.toggleFavourite (library[2]);
-    library.toggleFavourite (library[2]);
+    library.toggleFavourite (library[bell]);
+    library.toggleFavourite (library[bell]);
     EXPECT_EQ (file.loadFileAsString(), "Velmor Factory/Dance Bass\r\nJX Tones/BELL/DING");
-    EXPECT_EQ (library.filter ("Favourites", "", ""), (std::vector<int> { 0, 2 }));
+    EXPECT_EQ (library.filter ("Favourites", "", ""), (std::vector<int> { 0, bell }));
 
     // The list survives a rescan, from the file.
     library.rescan();
     EXPECT_EQ (library.favouriteKeys(), juce::StringArray ({ "Velmor Factory/Dance Bass", "JX Tones/BELL/DING" }));
 
     library.toggleFavourite (library[0]);
-    library.toggleFavourite (library[2]);
+    library.toggleFavourite (library[bell]);
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (file.getSize(), 0);
 }
@@ -323,7 +326,7 @@ TEST_F (UserLibraryTest, FavouritesWrittenWithoutByteOrderMark)
 {
     PresetLibrary library;
     EXPECT_FALSE (folder.exists());
-    library.toggleFavourite (library[3]);
+    library.toggleFavourite (library[library.find ("Juno Tones", "106 A11 Brass Set 1")]);
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (folder.getChildFile ("Favourites.txt").loadFileAsData (bytes));

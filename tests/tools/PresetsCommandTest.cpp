@@ -8,21 +8,19 @@ using PresetsCommandTest = TempLibraryTest;
 TEST_F (PresetsCommandTest, ListsAndFiltersTheLibrary)
 {
     const auto values = parameterDefaults();
-    {
-        PresetLibrary library;
-        library.savePreset ("My Bank", "Bell Lead", "Lead", values.data());
-    }
+    PresetLibrary library;
+    library.savePreset ("My Bank", "Bell Lead", "Lead", values.data());
+    const auto line = [&] (const char* bank, const char* name) {
+        const int index = library.find (bank, name);
+        return std::to_string (index) + "\t" + bank + "\t" + library[index].category.toStdString() + "\t" + name + "\n";
+    };
 
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        { { "presets" },
-          "0\tVelmor Factory\tBass\tDance Bass\n"
-          "1\tVelmor Factory\tArp\tArp Dance Bass\n"
-          "2\tJX Tones\tBell\tBELL/DING\n"
-          "3\tJuno Tones\tBrass\t106 A11 Brass Set 1\n"
-          "4\tMy Bank\tLead\tBell Lead\n" },
-        { { "presets", "--bank", "JX Tones" }, "2\tJX Tones\tBell\tBELL/DING\n" },
-        { { "presets", "--bank", "Velmor Factory", "--category", "Arp" }, "1\tVelmor Factory\tArp\tArp Dance Bass\n" },
-        { { "presets", "--category", "All", "--search", "BELL" }, "2\tJX Tones\tBell\tBELL/DING\n4\tMy Bank\tLead\tBell Lead\n" },
+        { { "presets", "--bank", "JX Tones", "--search", "ding" }, line ("JX Tones", "BELL/DING") + line ("JX Tones", "DING DONG") },
+        { { "presets", "--bank", "Velmor Factory", "--category", "Arp", "--search", "dance bass" },
+          line ("Velmor Factory", "Arp Dance Bass") },
+        { { "presets", "--category", "All", "--search", "BELL L" }, line ("My Bank", "Bell Lead") },
+        { { "presets", "--bank", "My Bank" }, line ("My Bank", "Bell Lead") },
         { { "presets", "--bank", "Favourites" }, "" },
         { { "presets", "--search", "nothing like this" }, "" },
     };
@@ -32,6 +30,15 @@ TEST_F (PresetsCommandTest, ListsAndFiltersTheLibrary)
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_EQ (result.out, expected) << args.size();
     }
+
+    // Everything: the factory presets in table order, then the user bank.
+    const auto result = runTool ({ "presets" });
+    juce::StringArray lines;
+    lines.addLines (juce::String (result.out));
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 721);
+    EXPECT_EQ (lines[0], "0\tVelmor Factory\tBass\tDance Bass");
+    EXPECT_EQ (lines[720] + "\n", juce::String (line ("My Bank", "Bell Lead")));
 }
 
 TEST_F (PresetsCommandTest, BadOptions)

@@ -8,3 +8,5 @@ int runShow (Arguments& args);
 int runScreenshot (Arguments& args);
 int runPresets (Arguments& args);
 int runImportSyx (Arguments& args);
+int runSyxTones (Arguments& args);
+int runAudit (Arguments& args);

@@ -22,6 +22,8 @@ const Command kCommands[] = {
     { "screenshot", runScreenshot, "screenshot --out FILE.png [--scale PERCENT] [--preset BANK/NAME | --init] [--set ID=VALUE] [--overlay browser|save|options|about] [--hover ID]" },
     { "presets", runPresets, "presets [--bank BANK] [--category CATEGORY] [--search TEXT]" },
     { "import-syx", runImportSyx, "import-syx FILE..." },
+    { "syx-tones", runSyxTones, "syx-tones FILE..." },
+    { "audit", runAudit, "audit [--bank BANK] [--category CATEGORY] [--search TEXT] [--set ID=VALUE] [--reference LUFS] [--jobs N] [--out FILE]" },
 };
 
 void usage()
