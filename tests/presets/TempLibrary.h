@@ -18,7 +18,7 @@ protected:
             previousFolder = previous;
 
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("velmor-library-test", "", false);
+                     .getNonexistentChildFile ("velmor-library-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 1);
     }
 
