@@ -8,9 +8,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 # The editor tests need a display; a virtual one serves when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  xvfb-run -a ctest --test-dir build --output-on-failure -j"$(nproc)"
+  xvfb-run -a ctest --test-dir build --output-on-failure
 else
-  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  ctest --test-dir build --output-on-failure
 fi
 
 # The Windows deliverables: cross-built, their DLLs checked, and loaded under wine by our own hosts.
