@@ -13,10 +13,12 @@ case "$2" in
     wineserver -k 2> /dev/null || true
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    wineserver -p60          # stays up between the programs, and ends 60 s after the last one
+    # The server and wine's own services outlive this script: none of them may hold its output open, or
+    # whoever reads that output waits for them.
+    wineserver -p60 > /dev/null 2>&1     # stays up between the programs, and ends 60 s after the last one
     wineboot -i > /dev/null 2>&1
     # The null graphics driver: the plug-ins' hidden message windows work without an X server.
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1
     echo "wine prefix ready: $WINEPREFIX"
     ;;
   run)
