@@ -1,5 +1,6 @@
 #include "HalfbandDecimator.h"
 
+#include "CpuFeatures.h"
 #include "FixedPoint.h"
 
 #include <cmath>
@@ -41,15 +42,12 @@ void HalfbandDecimator::design (int taps, double beta)
         offsets[numCoefs] = i;
         ++numCoefs;
     }
-    for (int j = 0; j < 2 * kMaxTaps; ++j)
-        historyL[j] = historyR[j] = 0;
-    write = 0;
-
-    // The window and the sinc are even, so the coefficients are too; the folded filter relies on it.
-    folded = numCoefs % 2 == 0;
-    for (int j = 0; j < numCoefs && folded; ++j)
-        folded = coefs[j] == coefs[numCoefs - 1 - j] && offsets[j] == -offsets[numCoefs - 1 - j]
-                 && offsets[j] == 2 * (j - numCoefs / 2) + 1;
+    // The taps meet one phase of the input (the later sample of each pair when half is odd), the centre
+    // the other; the centre sample lies centreDelay samples of its phase behind the newest.
+    tapsOnOddInputs = (half & 1) != 0;
+    centreDelay = tapsOnOddInputs ? (half - 1) / 2 : half / 2;
+    for (int j = 0; j < kLine; ++j)
+        tapsL[j] = tapsR[j] = centreL[j] = centreR[j] = 0;
 }
 
 int32_t HalfbandDecimator::coefficientAt (int offset) const noexcept
@@ -62,42 +60,64 @@ int32_t HalfbandDecimator::coefficientAt (int offset) const noexcept
     return 0;
 }
 
-void HalfbandDecimator::push (int32_t l, int32_t r) noexcept
+namespace
 {
-    historyL[write] = historyL[write + numTaps] = l;
-    historyR[write] = historyR[write + numTaps] = r;
-    if (++write >= numTaps)
-        write = 0;
-}
-
-int32_t HalfbandDecimator::filter (const int32_t* history, int centre, const int32_t* coefs, const int32_t* offsets,
-                                   int count) noexcept
+// The two channels' sums of the centre sample × 2^29 and the taps × their window, wrapping in 64 bits,
+// shifted and saturated to 32 bits. Integer sums in any order, so every compiled form agrees.
+VELMOR_ALWAYS_INLINE void dotStereo (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
+                                     int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
 {
-    int64_t acc = (int64_t) history[centre] * (1 << 29);
+    uint64_t accL = (uint64_t) ((int64_t) centreL * (1 << 29));
+    uint64_t accR = (uint64_t) ((int64_t) centreR * (1 << 29));
     for (int j = 0; j < count; ++j)
-        acc += (int64_t) coefs[j] * history[centre - offsets[j]];
-    return fx::clamp32 (acc >> 30);
-}
-
-void HalfbandDecimator::filterFolded (int centre, int32_t& outL, int32_t& outR) const noexcept
-{
-    // h_i = h_−i: the two samples at ±i share one product. The 64-bit sums wrap exactly as the sums of
-    // the single products do, so the results are the same. Both channels share the coefficient loads.
-    const int pairs = numCoefs / 2;
-    const int32_t* h = coefs + pairs; // h of the offsets 1, 3, 5, …
-    const int32_t* l = historyL + centre;
-    const int32_t* r = historyR + centre;
-    uint64_t accL = (uint64_t) ((int64_t) l[0] * (1 << 29));
-    uint64_t accR = (uint64_t) ((int64_t) r[0] * (1 << 29));
-    for (int p = 0; p < pairs; ++p)
     {
-        const int i = 2 * p + 1;
-        const int64_t c = h[p];
-        accL += (uint64_t) (c * ((int64_t) l[-i] + l[i]));
-        accR += (uint64_t) (c * ((int64_t) r[-i] + r[i]));
+        accL += (uint64_t) ((int64_t) coefs[j] * windowL[j]);
+        accR += (uint64_t) ((int64_t) coefs[j] * windowR[j]);
     }
     outL = fx::clamp32 ((int64_t) accL >> 30);
     outR = fx::clamp32 ((int64_t) accR >> 30);
+}
+
+void dotStereoBaseline (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
+                        int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
+{
+    dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
+}
+
+VELMOR_TARGET_AVX2 void dotStereoAvx2 (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR,
+                                       int count, int32_t centreL, int32_t centreR, int32_t& outL,
+                                       int32_t& outR) noexcept
+{
+    dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
+}
+} // namespace
+
+void HalfbandDecimator::processBlock (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR,
+                                      int count) noexcept
+{
+    // The taps' phase keeps numCoefs − 1 samples before the block, the centre's phase centreDelay.
+    const int keepTaps = numCoefs > 0 ? numCoefs - 1 : 0;
+    const int first = tapsOnOddInputs ? 1 : 0; // which sample of each input pair meets the taps
+    for (int n = 0; n < count; ++n)
+    {
+        tapsL[keepTaps + n] = inL[2 * n + first];
+        tapsR[keepTaps + n] = inR[2 * n + first];
+        centreL[centreDelay + n] = inL[2 * n + 1 - first];
+        centreR[centreDelay + n] = inR[2 * n + 1 - first];
+    }
+    const auto dot = cpu::useAvx2() ? dotStereoAvx2 : dotStereoBaseline;
+    for (int n = 0; n < count; ++n)
+        dot (coefs, tapsL + n, tapsR + n, numCoefs, centreL[n], centreR[n], outL[n], outR[n]);
+    for (int j = 0; j < keepTaps; ++j)
+    {
+        tapsL[j] = tapsL[count + j];
+        tapsR[j] = tapsR[count + j];
+    }
+    for (int j = 0; j < centreDelay; ++j)
+    {
+        centreL[j] = centreL[count + j];
+        centreR[j] = centreR[count + j];
+    }
 }
 
 void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR,
@@ -109,19 +129,9 @@ void HalfbandDecimator::process (const int32_t* inL, const int32_t* inR, int32_t
             outL[n] = outR[n] = 0;
         return;
     }
-    for (int n = 0; n < count; ++n)
+    for (int done = 0; done < count; done += kBlock)
     {
-        push (inL[2 * n], inR[2 * n]);
-        push (inL[2 * n + 1], inR[2 * n + 1]);
-        const int centre = numTaps + write - half - 1;
-        if (folded)
-        {
-            filterFolded (centre, outL[n], outR[n]);
-        }
-        else
-        {
-            outL[n] = filter (historyL, centre, coefs, offsets, numCoefs);
-            outR[n] = filter (historyR, centre, coefs, offsets, numCoefs);
-        }
+        const int n = count - done < kBlock ? count - done : kBlock;
+        processBlock (inL + 2 * done, inR + 2 * done, outL + done, outR + done, n);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Halves the sample rate of a stereo signal with a Kaiser-windowed half-band low-pass: only the odd
-// taps and the centre tap 0.5 are non-zero.
+// taps and the centre tap 0.5 are non-zero. The non-zero odd taps all meet input samples of one parity,
+// and the centre tap one of the other, so the filter keeps the two phases of the input apart: a window
+// of the taps' phase, read as one contiguous run, and a delayed sample of the centre's phase.
 
 #include <cstdint>
 
@@ -30,13 +32,17 @@ private:
     int numCoefs = 0;
     int32_t coefs[kMaxTaps] {};     // h_i of the odd offsets i = −half … half, in that order
     int32_t offsets[kMaxTaps] {};
-    int32_t historyL[2 * kMaxTaps] {};
-    int32_t historyR[2 * kMaxTaps] {};
-    int write = 0;
-    bool folded = false; // even coefficients at the odd offsets −half … half, in order
 
-    void push (int32_t l, int32_t r) noexcept;
-    static int32_t filter (const int32_t* history, int centre, const int32_t* coefs, const int32_t* offsets,
-                           int count) noexcept;
-    void filterFolded (int centre, int32_t& outL, int32_t& outR) const noexcept;
+    // Each phase's recent samples in a line, oldest first: the samples the next output still needs at
+    // the front, a block of new ones behind them; after a block the needed ones move back to the front.
+    static constexpr int kBlock = 64;
+    static constexpr int kLine = kMaxTaps + kBlock;
+    int32_t tapsL[kLine] {};
+    int32_t tapsR[kLine] {};
+    int32_t centreL[kLine] {};
+    int32_t centreR[kLine] {};
+    int centreDelay = 0;            // centre-phase samples between the centre tap and the newest one
+    bool tapsOnOddInputs = true;    // half odd: the taps meet the second sample of each input pair
+
+    void processBlock (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR, int count) noexcept;
 };

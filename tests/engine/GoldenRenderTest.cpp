@@ -2,6 +2,7 @@
 // every float sample. Any change of arithmetic, order of operations or state layout that moves one output
 // bit changes a digest. A digest may only change as a deliberate fix of the sound, named as such.
 
+#include "CpuFeatures.h"
 #include "SynthEngine.h"
 
 #include "ParamTable.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -305,13 +307,22 @@ const std::vector<Scenario>& scenarios()
     return table;
 }
 
-class GoldenRender : public ::testing::TestWithParam<size_t>
+// Each scene in each compiled form of the hot loops: the baseline form and, where the processor has it,
+// the AVX2 form must render the same bits.
+enum class Form { baseline, avx2 };
+
+class GoldenRender : public ::testing::TestWithParam<std::tuple<Form, size_t>>
 {
+protected:
+    void SetUp() override { cpu::allowAvx2 (std::get<0> (GetParam()) == Form::avx2); }
+    void TearDown() override { cpu::allowAvx2 (true); }
 };
 
 TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
 {
-    const Scenario& s = scenarios()[GetParam()];
+    if (std::get<0> (GetParam()) == Form::avx2 && ! cpu::useAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const Scenario& s = scenarios()[std::get<1> (GetParam())];
     const Rendered r = renderScenario (s);
     char text[32];
     std::snprintf (text, sizeof text, "0x%016" PRIx64 "ull", r.digest);
@@ -319,7 +330,9 @@ TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
     EXPECT_GT (r.peak, 0.01f) << s.name << " is silent";
 }
 
-INSTANTIATE_TEST_SUITE_P (Scenes, GoldenRender, ::testing::Range (size_t (0), scenarios().size()));
+INSTANTIATE_TEST_SUITE_P (Scenes, GoldenRender,
+                          ::testing::Combine (::testing::Values (Form::baseline, Form::avx2),
+                                              ::testing::Range (size_t (0), scenarios().size())));
 
 TEST (GoldenRenderTable, ScenesAreDistinct)
 {
