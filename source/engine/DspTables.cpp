@@ -60,6 +60,9 @@ DspTables::DspTables()
         tanhAsymTable[j] = fx::round32 ((std::tanh (u + 0.04) - kTanh004) * 16777216.0);
         tanhSoftTable[j] = fx::round32 ((std::tanh (0.85 * u + 0.02) - kTanh002) / 0.85 * 16777216.0);
     }
+    tanhTable[kTanhSize] = tanhTable[kTanhSize - 1];
+    tanhAsymTable[kTanhSize] = tanhAsymTable[kTanhSize - 1];
+    tanhSoftTable[kTanhSize] = tanhSoftTable[kTanhSize - 1];
 
     for (int k = 0; k < kSineSize; ++k)
         sineTable[k] = fx::round32 (std::sin (2.0 * kPi * k / 1024.0) * 16777216.0);

@@ -106,7 +106,7 @@ private:
     int32_t midL[kMixSize] {}, midR[kMixSize] {};
     int32_t baseL[kMaxChunk] {}, baseR[kMaxChunk] {};
     HalfbandDecimator decimate4to2, decimate2to1;
-    VoiceChunk voiceScratch[kVoiceGroup];
+    GroupScratch voiceScratch;
 
     int64_t baseIncrement = 0;
     int32_t envCoefTable[rates::kEnvCoefSize] {};

@@ -1,5 +1,7 @@
 #include "VoiceRender.h"
 
+#include "VoiceOutputPass.h"
+
 #include "Drift.h"
 #include "FixedPoint.h"
 #include "Lfo.h"
@@ -11,7 +13,7 @@ namespace
 {
 // Pass 1: the frame's control step (envelopes, samples since trigger, LFO and its delay, portamento,
 // drift), the signal path's control values, and the noise draws of the step's sub-samples.
-void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noexcept
+void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
 {
     const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
     const int factor = bp.factor;
@@ -44,8 +46,15 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noe
 
         voiceControlStep (v, bp);
         c.dco2Level[k] = v.dco2Level;
-        c.cutoffCoef[k] = v.cutoffCoef;
-        c.ampTarget[k] = v.ampTarget;
+        g.cutoff (k)[j] = v.cutoffCoef;
+        // The amplifier's gain ramps from the previous step's target to this one across the sub-samples.
+        if (factor == 4)
+            for (int m = 1; m <= 4; ++m)
+                g.gain (k * 4 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 4);
+        else
+            for (int m = 1; m <= 2; ++m)
+                g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
+        v.ampGain = v.ampTarget;
 
         for (int i = k * factor; i < (k + 1) * factor; ++i)
         {
@@ -100,7 +109,7 @@ void runOscillator (int waveform, Oscillator& osc, const uint32_t* inc, const ui
 
 // Pass 2: each oscillator over all sub-samples of the chunk in turn (the coupling of the cross-
 // modulation modes and of the sub runs one way only, from the oscillator run first), then the mixer sum.
-void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) noexcept
+void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
 {
     using namespace mixdetail;
     const int n = bp.factor * count;
@@ -164,90 +173,24 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, int count) 
             else
                 h = dco2Runs ? fx::mulQ24 (level2, c.d2[i]) : 0;
             h += fx::mulQ24 (c.d1[i], bp.levelD1) + fx::mulQ24 (subRuns ? c.sub[i] : 0, bp.levelSub);
-            c.mix[i] = (int32_t) (h + c.noise[i]);
+            g.mix (i)[j] = (int32_t) (h + c.noise[i]);
         }
     }
 
 }
 
-// Pass 3: filters and amplifier of N voices side by side, each voice's output panned and summed into
-// the mix (32-bit sums, wrapping as the mix buffers do).
-template <int N, int factor>
-void outputPass (Voice* const* voices, const VoiceChunk* chunks, const BlockParams& bp, int32_t* mixL,
-                 int32_t* mixR, int count) noexcept
-{
-    const LadderSettings ladder { bp.driveIn, bp.resonance, bp.twelveDb };
-
-    FilterState f[N];
-    int32_t from[N], panLeft[N], panRight[N];
-    for (int j = 0; j < N; ++j)
-    {
-        const Voice& v = *voices[j];
-        f[j] = { v.hpfState, v.boostState, v.ladder };
-        from[j] = v.ampGain;
-        panLeft[j] = v.panLeft;
-        panRight[j] = v.panRight;
-    }
-
-    for (int k = 0; k < count; ++k)
-    {
-        for (int m = 1; m <= factor; ++m)
-        {
-            const int i = k * factor + m - 1;
-            uint32_t sumL = 0, sumR = 0;
-            for (int j = 0; j < N; ++j)
-            {
-                const VoiceChunk& c = chunks[j];
-                const int32_t g = interpolatedGain (from[j], c.ampTarget[k], m, factor);
-                const int32_t o = filterAndAmplify (f[j], bp, ladder, c.mix[i], c.cutoffCoef[k], g);
-                sumL += (uint32_t) (int32_t) fx::mulQ24 (o, panLeft[j]);
-                sumR += (uint32_t) (int32_t) fx::mulQ24 (o, panRight[j]);
-            }
-            mixL[i] = (int32_t) ((uint32_t) mixL[i] + sumL);
-            mixR[i] = (int32_t) ((uint32_t) mixR[i] + sumR);
-        }
-        for (int j = 0; j < N; ++j)
-            from[j] = chunks[j].ampTarget[k];
-    }
-
-    for (int j = 0; j < N; ++j)
-    {
-        Voice& v = *voices[j];
-        v.hpfState = f[j].hpf;
-        v.boostState = f[j].boost;
-        v.ladder = f[j].ladder;
-        v.ampGain = from[j];
-    }
-}
-// The output pass for n voices at the oversampling factor (2 or 4), whose division of the gain ramp
-// thereby becomes a shift.
-template <int factor>
-void outputPassOf (int n, Voice* const* voices, const VoiceChunk* chunks, const BlockParams& bp, int32_t* mixL,
-                   int32_t* mixR, int count) noexcept
-{
-    switch (n)
-    {
-        case 1: outputPass<1, factor> (voices, chunks, bp, mixL, mixR, count); break;
-        case 2: outputPass<2, factor> (voices, chunks, bp, mixL, mixR, count); break;
-        case 3: outputPass<3, factor> (voices, chunks, bp, mixL, mixR, count); break;
-        case 4: outputPass<4, factor> (voices, chunks, bp, mixL, mixR, count); break;
-        default: break;
-    }
-}
 } // namespace
 
-void renderVoiceGroup (Voice* const* voices, int n, VoiceChunk* scratch, const BlockParams& bp, int32_t* mixL,
+void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
                        int32_t* mixR, int count) noexcept
 {
     if (count < 1)
         return;
+    scratch.lanes = GroupScratch::lanesFor (n);
     for (int j = 0; j < n; ++j)
     {
-        controlPass (*voices[j], bp, scratch[j], count);
-        oscillatorPass (*voices[j], bp, scratch[j], count);
+        controlPass (*voices[j], bp, scratch.chunk[j], scratch, j, count);
+        oscillatorPass (*voices[j], bp, scratch.chunk[j], scratch, j, count);
     }
-    if (bp.factor == 4)
-        outputPassOf<4> (n, voices, scratch, bp, mixL, mixR, count);
-    else
-        outputPassOf<2> (n, voices, scratch, bp, mixL, mixR, count);
+    voiceOutputPass (voices, n, scratch, bp, mixL, mixR, count);
 }

@@ -6,7 +6,9 @@
 //      sub-samples, which share the voice's random state with the drift;
 //   2. oscillators: DCO-1, DCO-2 and the sub of every sub-sample, plus the noise, into the mixer sum;
 //   3. output: HPF, bass boost, VCF and amplifier of a group of voices side by side, so that the long
-//      dependency chains of their ladders overlap, summed into the oversampled mix buffers.
+//      dependency chains of their ladders overlap, summed into the oversampled mix buffers. The values
+//      this pass reads are laid out voice by voice within each sub-sample, so that it can also run on
+//      four voices per vector instruction (see VoiceOutputPass.h).
 
 #include "BlockParams.h"
 #include "Voice.h"
@@ -21,8 +23,6 @@ struct VoiceChunk
 
     // Control values of each host-rate step.
     int32_t dco2Level[kMaxSteps];
-    int32_t cutoffCoef[kMaxSteps];
-    int32_t ampTarget[kMaxSteps];
 
     // Per sub-sample: the increments and pulse-width threshold of its step, and its noise.
     uint32_t inc1[kMaxSubSamples];
@@ -38,13 +38,38 @@ struct VoiceChunk
     int32_t wrap2[kMaxSubSamples];
     uint32_t work[kMaxSubSamples];     // modulated DCO-2 or sub increments
     int32_t subReset[kMaxSubSamples];
-    int32_t mix[kMaxSubSamples];
 };
 
 // Voices rendered side by side in the output pass.
-constexpr int kVoiceGroup = 4;
+constexpr int kVoiceGroup = 8;
+
+// Scratch of a voice group for one chunk: each voice's chunk, and what the output pass reads, one row per
+// sub-sample (or step) with voice j of the group at index j of the row. Rows are as long as the group
+// needs (1, 2, 4 or 8 voices), so that a small group's values stay close together.
+struct GroupScratch
+{
+    static constexpr int kRows = VoiceChunk::kMaxSubSamples;
+
+    VoiceChunk chunk[kVoiceGroup];
+    int lanes = kVoiceGroup;
+
+    // Row length for a group of n voices.
+    static int lanesFor (int n) noexcept { return n <= 2 ? n : (n <= 4 ? 4 : kVoiceGroup); }
+
+    int32_t* mix (int i) noexcept { return mixValues + i * lanes; }      // mixer sum (Q24) of sub-sample i
+    int32_t* gain (int i) noexcept { return gainValues + i * lanes; }    // amplifier gain (Q24) of sub-sample i
+    int32_t* cutoff (int k) noexcept { return cutoffValues + k * lanes; } // VCF coefficient (Q30) of step k
+    const int32_t* mix (int i) const noexcept { return mixValues + i * lanes; }
+    const int32_t* gain (int i) const noexcept { return gainValues + i * lanes; }
+    const int32_t* cutoff (int k) const noexcept { return cutoffValues + k * lanes; }
+
+private:
+    int32_t mixValues[kRows * kVoiceGroup];
+    int32_t gainValues[kRows * kVoiceGroup];
+    int32_t cutoffValues[VoiceChunk::kMaxSteps * kVoiceGroup];
+};
 
 // Renders count host-rate steps (1 … 32) of n voices (1 … kVoiceGroup) whose chunk setup is done, adding
-// their output into mixL and mixR (factor × count sub-samples). scratch holds n chunks.
-void renderVoiceGroup (Voice* const* voices, int n, VoiceChunk* scratch, const BlockParams& bp, int32_t* mixL,
+// their output into mixL and mixR (factor × count sub-samples).
+void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
                        int32_t* mixR, int count) noexcept;

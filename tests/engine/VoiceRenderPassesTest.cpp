@@ -5,6 +5,8 @@
 
 #include "VoiceRender.h"
 
+#include "CpuFeatures.h"
+
 #include "Drift.h"
 #include "Lfo.h"
 #include "ParamTable.h"
@@ -16,6 +18,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -30,6 +34,7 @@ struct Case
 {
     const char* name;
     std::vector<Setting> settings;
+    bool extremeFilters = false; // filter states driven near the 32-bit limits before the passes
 };
 
 // The step-by-step render of one voice for count steps, added into mixL and mixR.
@@ -101,16 +106,24 @@ void expectSameVoice (const Voice& a, const Voice& b, const std::string& what)
     EXPECT_EQ (a.ampTarget, b.ampTarget) << what;
 }
 
-class VoiceRenderPasses : public ::testing::TestWithParam<Case>
+// The passes in each compiled form: the baseline form and, where the processor has it, AVX2.
+enum class Form { baseline, avx2 };
+
+class VoiceRenderPasses : public ::testing::TestWithParam<std::tuple<Form, Case>>
 {
+protected:
+    void SetUp() override { cpu::allowAvx2 (std::get<0> (GetParam()) == Form::avx2); }
+    void TearDown() override { cpu::allowAvx2 (true); }
 };
 
 TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
 {
-    const Case& c = GetParam();
+    if (std::get<0> (GetParam()) == Form::avx2 && ! cpu::useAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const Case& c = std::get<1> (GetParam());
     for (int oversampling : { 2, 4 })
     {
-        // An engine with four sounding voices brings realistic states and block parameters.
+        // An engine with six sounding voices brings realistic states and block parameters.
         auto engine = std::make_unique<SynthEngine>();
         std::vector<float> params ((size_t) kNumParams);
         for (int i = 0; i < kNumParams; ++i)
@@ -120,7 +133,7 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
         engine->setParameters (params.data());
         engine->setOversampling (oversampling);
         engine->prepare (48000.0);
-        for (int note : { 40, 47, 59, 66 })
+        for (int note : { 40, 47, 59, 66, 71, 76 })
             engine->noteOn (note, 0.75f);
         float l[32], r[32];
         for (int i = 0; i < 37; ++i)
@@ -131,7 +144,21 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
         for (int s = 0; s < SynthEngine::kNumVoices; ++s)
             if (engine->getVoice (s).active)
                 passes.push_back (engine->getVoice (s));
-        ASSERT_EQ (passes.size(), 4u) << c.name;
+        ASSERT_EQ (passes.size(), 6u) << c.name;
+        if (c.extremeFilters)
+        {
+            // States a long sustained overload can leave: stages and filter states far beyond the signal's
+            // usual range, some near the 32-bit limits.
+            const int32_t values[6] = { INT32_MAX - 5, INT32_MIN + 9, 1 << 30, -(1 << 29) - 3, 400000000, -7 };
+            for (size_t j = 0; j < passes.size(); ++j)
+            {
+                for (int k = 0; k < 4; ++k)
+                    passes[j].ladder.s[k] = values[(j + (size_t) k) % 6];
+                passes[j].ladder.prevS4 = values[(j + 4) % 6];
+                if (j == 5) // the high-pass and boost states of the last voice too
+                    passes[j].hpfState = passes[j].boostState = values[0];
+            }
+        }
         steps = passes;
 
         for (int count : { 32, 7, 1, 32 })
@@ -139,17 +166,15 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
             int32_t mixPassesL[136] {}, mixPassesR[136] {}, mixStepsL[136] {}, mixStepsR[136] {};
             for (int i = 0; i < 136; ++i)
                 mixPassesL[i] = mixStepsL[i] = 1000 * i - 7; // the group adds into what the mix holds
-            for (size_t n = 1; n <= passes.size(); n += 3)
+            // Groups of one, three and five voices, so that the single and the side-by-side output passes,
+            // and vectors with one and two groups of lanes, are checked.
+            for (const auto [first, size] : { std::pair<size_t, size_t> { 0, 1 }, { 1, 5 } , { 0, 3 } })
             {
-                // Groups of one and of three voices, so that both the single and the side-by-side output
-                // passes are checked.
                 Voice* group[kVoiceGroup];
-                const size_t first = n == 1 ? 0 : 1;
-                const size_t size = n == 1 ? 1 : 3;
                 for (size_t j = 0; j < size; ++j)
                     group[j] = &passes[first + j];
-                VoiceChunk scratch[kVoiceGroup];
-                renderVoiceGroup (group, (int) size, scratch, bp, mixPassesL, mixPassesR, count);
+                auto scratch = std::make_unique<GroupScratch>();
+                renderVoiceGroup (group, (int) size, *scratch, bp, mixPassesL, mixPassesR, count);
                 for (size_t j = 0; j < size; ++j)
                     renderStepByStep (steps[first + j], bp, mixStepsL, mixStepsR, count);
             }
@@ -190,11 +215,19 @@ std::vector<Case> cases()
     list.push_back ({ "sub square -2 and noise, 12 dB, resonance, drive, HPF, boost",
                       { { P::mix_sub, 0.9f }, { P::sub_type, 1 }, { P::mix_noise, 0.3f }, { P::vcf_slope, 1 },
                         { P::vcf_res, 0.95f }, { P::vcf_drive, 1 }, { P::hpf, 0.5f }, { P::boost, 1 } } });
+    list.push_back ({ "filter states near the 32-bit limits, resonance and drive",
+                      { { P::vcf_res, 0.8f }, { P::vcf_drive, 1 }, { P::boost, 1 } },
+                      true });
+    list.push_back ({ "filter states near the 32-bit limits, 12 dB",
+                      { { P::vcf_slope, 1 }, { P::vcf_res, 0.3f } },
+                      true });
     list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
                       { { P::lfo_mode, 2 }, { P::lfo_wave, 5 }, { P::lfo_rate, 1 }, { P::d1_lfo, 0.5f },
                         { P::vca_mode, 1 }, { P::porta, 0.3f } } });
     return list;
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, VoiceRenderPasses, ::testing::ValuesIn (cases()));
+INSTANTIATE_TEST_SUITE_P (Settings, VoiceRenderPasses,
+                          ::testing::Combine (::testing::Values (Form::baseline, Form::avx2),
+                                              ::testing::ValuesIn (cases())));
 } // namespace

@@ -1,0 +1,284 @@
+// The output pass with AVX2: four voices per vector, one in each 64-bit lane. A lane's value is the
+// voice's 32-bit integer in the lane's low half; the high half is scratch, except where a full 64-bit
+// product is formed. Every step is the plain pass's integer arithmetic:
+//   - a product shifted and truncated to 32 bits keeps the same low 32 bits whether the 64-bit product is
+//     shifted arithmetically or logically, and sums truncated to 32 bits wrap alike;
+//   - the differences the plain pass forms in 64 bits fit 32 bits here, because the pass runs only while
+//     the mixer sums and the filter states it starts from lie within ±2^29 (otherwise the plain pass runs);
+//   - the amplifier's 64-bit chain runs in vectors while every lane's filter output lies within ±2^27, and
+//     lane by lane in the plain code otherwise.
+
+#include "VoiceOutputPass.h"
+
+#include "CpuFeatures.h"
+#include "DspTables.h"
+#include "VoiceSignal.h"
+
+#if VELMOR_HAS_AVX2_DISPATCH
+
+#include <immintrin.h>
+
+#define AVX2 VELMOR_TARGET_AVX2
+
+namespace
+{
+using Vec = __m256i;
+
+// Sub-sample values the vector pass accepts at the start of a chunk.
+constexpr int32_t kVectorLimit = 1 << 29;
+// Filter outputs the vector amplifier accepts.
+constexpr int32_t kAmplifierLimit = 1 << 27;
+
+AVX2 inline Vec add32 (Vec a, Vec b) { return _mm256_add_epi32 (a, b); }
+AVX2 inline Vec sub32 (Vec a, Vec b) { return _mm256_sub_epi32 (a, b); }
+AVX2 inline Vec splat (int32_t v) { return _mm256_set1_epi64x (v); }
+
+// (int32) ((a × b) >> shift) of the low halves.
+template <int shift>
+AVX2 inline Vec mulShift (Vec a, Vec b)
+{
+    return _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), shift);
+}
+
+// Four consecutive 32-bit values, one per lane.
+AVX2 inline Vec load4 (const int32_t* p) { return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
+
+// fx::clamp32 ((int64_t) a − b) of 32-bit a and b: the difference, or the limit it ran past.
+AVX2 inline Vec subSaturated (Vec a, Vec b)
+{
+    const Vec r = _mm256_sub_epi32 (a, b);
+    const Vec overflow = _mm256_srai_epi32 (_mm256_and_si256 (_mm256_xor_si256 (a, b), _mm256_xor_si256 (a, r)), 31);
+    const Vec limit = _mm256_xor_si256 (_mm256_srai_epi32 (a, 31), _mm256_set1_epi32 (0x7fffffff));
+    return _mm256_blendv_epi8 (r, limit, overflow);
+}
+
+// tableLookup of every lane. Inputs beyond ±2^27 are clamped to exactly ±2^27, where the interpolation
+// reads the first or the last entry with a zero fraction: the plain lookup's clip. Each lane reads its
+// entry and the next as one 64-bit pair (the tables carry a copy of their last entry behind it).
+AVX2 inline Vec lookup (const int32_t* table, Vec x)
+{
+    const Vec limit = _mm256_set1_epi32 (0x8000000);
+    const Vec xc = _mm256_min_epi32 (_mm256_max_epi32 (x, _mm256_set1_epi32 (-0x8000000)), limit);
+    const Vec index = _mm256_srli_epi32 (_mm256_add_epi32 (xc, limit), 16);
+    const __m128i index4 =
+        _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (index, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
+    const Vec pair = _mm256_i32gather_epi64 ((const long long*) table, index4, 4);
+    const Vec diff = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
+    const Vec fraction = _mm256_and_si256 (xc, _mm256_set1_epi64x (0xffff));
+    return _mm256_add_epi32 (pair, mulShift<16> (diff, fraction));
+}
+
+// The filter and amplifier states of four voices.
+struct Lanes
+{
+    Vec hpf, boost, s0, s1, s2, s3, t0, t1, t2, t3, prev, panLeft, panRight;
+};
+
+struct Settings
+{
+    Vec hpfCoef, boostAmount, boostCoef, driveIn, resonance, resonanceComp, driveOut;
+    bool twelveDb;
+};
+
+// Lane j of v as the 32-bit value it holds.
+AVX2 inline int32_t laneOf (Vec v, int j)
+{
+    alignas (32) int64_t a[4];
+    _mm256_store_si256 ((Vec*) a, v);
+    return (int32_t) a[j];
+}
+
+AVX2 inline Vec lanesOf (const int32_t (&a)[4]) { return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]); }
+
+AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
+{
+    int32_t hpf[4] {}, boost[4] {}, s[4][4] {}, t[4][4] {}, prev[4] {}, panL[4] {}, panR[4] {};
+    for (int j = 0; j < 4 && first + j < n; ++j)
+    {
+        const Voice& v = *voices[first + j];
+        hpf[j] = v.hpfState;
+        boost[j] = v.boostState;
+        for (int k = 0; k < 4; ++k)
+        {
+            s[k][j] = v.ladder.s[k];
+            t[k][j] = v.ladder.t[k];
+        }
+        prev[j] = v.ladder.prevS4;
+        panL[j] = v.panLeft;
+        panR[j] = v.panRight;
+    }
+    L = { lanesOf (hpf), lanesOf (boost), lanesOf (s[0]), lanesOf (s[1]), lanesOf (s[2]), lanesOf (s[3]),
+          lanesOf (t[0]), lanesOf (t[1]), lanesOf (t[2]), lanesOf (t[3]), lanesOf (prev), lanesOf (panL),
+          lanesOf (panR) };
+}
+
+AVX2 void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
+{
+    for (int j = 0; j < 4 && first + j < n; ++j)
+    {
+        Voice& v = *voices[first + j];
+        v.hpfState = laneOf (L.hpf, j);
+        v.boostState = laneOf (L.boost, j);
+        const Vec s[4] = { L.s0, L.s1, L.s2, L.s3 };
+        const Vec t[4] = { L.t0, L.t1, L.t2, L.t3 };
+        for (int k = 0; k < 4; ++k)
+        {
+            v.ladder.s[k] = laneOf (s[k], j);
+            v.ladder.t[k] = laneOf (t[k], j);
+        }
+        v.ladder.prevS4 = laneOf (L.prev, j);
+    }
+}
+
+// The amplifier of four lanes: resonance compensation, drive out and gain g, then the soft tanh, doubled.
+AVX2 inline Vec amplifier (const Settings& S, Vec y, Vec g)
+{
+    const Vec w = mulShift<24> (mulShift<24> (y, S.resonanceComp), S.driveOut);
+    // (w × g) >> 25, clamped to ±2^27 in 64 bits before its low half is taken.
+    Vec p = _mm256_mul_epi32 (w, g);
+    const Vec top = _mm256_set1_epi64x ((int64_t) 1 << 52);
+    const Vec topPlus = _mm256_set1_epi64x (((int64_t) 1 << 52) + ((1 << 25) - 1));
+    const Vec bottom = _mm256_set1_epi64x (-((int64_t) 1 << 52));
+    p = _mm256_blendv_epi8 (p, top, _mm256_cmpgt_epi64 (p, topPlus));
+    p = _mm256_blendv_epi8 (p, bottom, _mm256_cmpgt_epi64 (bottom, p));
+    const Vec o = lookup (dspTables.tanhSoftTable, _mm256_srli_epi64 (p, 25));
+    return add32 (o, o);
+}
+
+// True when a lane's filter output y lies beyond the vector amplifier's range.
+AVX2 inline bool amplifierOutOfRange (Vec y)
+{
+    const Vec low = _mm256_slli_epi64 (y, 32); // the low halves, in the high halves' place
+    const Vec beyond = _mm256_or_si256 (_mm256_cmpgt_epi32 (low, _mm256_set1_epi32 (kAmplifierLimit)),
+                                        _mm256_cmpgt_epi32 (_mm256_set1_epi32 (-kAmplifierLimit), low));
+    return _mm256_movemask_epi8 (_mm256_and_si256 (beyond, _mm256_set1_epi64x ((int64_t) 0xffffffff00000000)))
+           != 0;
+}
+
+// One sub-sample of four lanes: returns each lane's output before the pan.
+AVX2 inline Vec subSample (Lanes& L, const Settings& S, Vec x, Vec coef, Vec g, const BlockParams& bp)
+{
+    // High-pass, then the bass boost's low shelf.
+    L.hpf = add32 (L.hpf, mulShift<30> (sub32 (x, L.hpf), S.hpfCoef));
+    const Vec h = sub32 (x, L.hpf);
+    L.boost = add32 (L.boost, mulShift<30> (sub32 (h, L.boost), S.boostCoef));
+    const Vec b = add32 (h, mulShift<24> (S.boostAmount, L.boost));
+
+    // Ladder: input stage with the averaged stage-4 feedback, then four stages.
+    const Vec driven = mulShift<24> (S.driveIn, b);
+    const Vec feedback = mulShift<24> (S.resonance, add32 (_mm256_srai_epi32 (L.s3, 1), _mm256_srai_epi32 (L.prev, 1)));
+    L.prev = L.s3;
+    const Vec in = lookup (dspTables.tanhAsymTable, subSaturated (driven, feedback));
+    const int32_t* tanh = dspTables.tanhTable;
+    L.s0 = add32 (L.s0, mulShift<30> (sub32 (in, L.t0), coef));
+    L.t0 = lookup (tanh, L.s0);
+    L.s1 = add32 (L.s1, mulShift<30> (sub32 (L.t0, L.t1), coef));
+    L.t1 = lookup (tanh, L.s1);
+    L.s2 = add32 (L.s2, mulShift<30> (sub32 (L.t1, L.t2), coef));
+    L.t2 = lookup (tanh, L.s2);
+    L.s3 = add32 (L.s3, mulShift<30> (sub32 (L.t2, L.t3), coef));
+    L.t3 = lookup (tanh, L.s3);
+    const Vec y = S.twelveDb ? L.s1 : L.s3;
+
+    if (! amplifierOutOfRange (y))
+        return amplifier (S, y, g);
+    alignas (32) int64_t out[4];
+    for (int j = 0; j < 4; ++j)
+        out[j] = amplifierOut (laneOf (y, j), bp.resonanceComp, bp.driveOut, laneOf (g, j));
+    return _mm256_load_si256 ((const Vec*) out);
+}
+
+// Both lanes' pans summed over the lanes: left in the low 32 bits, right in the high.
+AVX2 inline uint64_t panSum (Vec left, Vec right)
+{
+    const Vec both = _mm256_blend_epi32 (left, _mm256_slli_epi64 (right, 32), 0xaa);
+    __m128i s = _mm_add_epi32 (_mm256_castsi256_si128 (both), _mm256_extracti128_si256 (both, 1));
+    s = _mm_add_epi32 (s, _mm_unpackhi_epi64 (s, s));
+    return (uint64_t) _mm_cvtsi128_si64 (s);
+}
+
+// H groups of four lanes (the voices from lane 0) side by side.
+template <int H, int factor>
+AVX2 void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                      int32_t* mixR, int count)
+{
+    const Settings S { splat (bp.hpfCoef),   splat (bp.boostAmount),   splat (bp.boostCoef), splat (bp.driveIn),
+                       splat (bp.resonance), splat (bp.resonanceComp), splat (bp.driveOut),  bp.twelveDb };
+    Lanes L[H];
+    for (int h = 0; h < H; ++h)
+        loadLanes (L[h], voices, 4 * h, n);
+
+    for (int k = 0; k < count; ++k)
+    {
+        Vec coef[H];
+        for (int h = 0; h < H; ++h)
+            coef[h] = load4 (g.cutoff (k) + 4 * h);
+        for (int i = k * factor; i < (k + 1) * factor; ++i)
+        {
+            Vec left = _mm256_setzero_si256(), right = _mm256_setzero_si256();
+            for (int h = 0; h < H; ++h)
+            {
+                const Vec o = subSample (L[h], S, load4 (g.mix (i) + 4 * h), coef[h], load4 (g.gain (i) + 4 * h), bp);
+                left = add32 (left, mulShift<24> (o, L[h].panLeft));
+                right = add32 (right, mulShift<24> (o, L[h].panRight));
+            }
+            const uint64_t sums = panSum (left, right);
+            mixL[i] = (int32_t) ((uint32_t) mixL[i] + (uint32_t) sums);
+            mixR[i] = (int32_t) ((uint32_t) mixR[i] + (uint32_t) (sums >> 32));
+        }
+    }
+
+    for (int h = 0; h < H; ++h)
+        storeLanes (L[h], voices, 4 * h, n);
+}
+
+// True when the chunk's mixer sums and the voices' starting filter states lie within the vector pass's range.
+bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples) noexcept
+{
+    auto inside = [] (int32_t v) { return v > -kVectorLimit && v < kVectorLimit; };
+    for (int j = 0; j < n; ++j)
+        if (! inside (voices[j]->hpfState) || ! inside (voices[j]->boostState))
+            return false;
+    int32_t low = 0, high = 0;
+    for (int i = 0; i < subSamples; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            low = g.mix (i)[j] < low ? g.mix (i)[j] : low;
+            high = g.mix (i)[j] > high ? g.mix (i)[j] : high;
+        }
+    return inside (low) && inside (high);
+}
+} // namespace
+
+void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
+                          int32_t* mixL, int32_t* mixR, int count) noexcept
+{
+    if (g.lanes < 4 || ! withinVectorRange (voices, n, g, bp.factor * count))
+    {
+        voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
+        return;
+    }
+    // The lanes beside the last voice run on silence (their pan is zero, so they add nothing).
+    const int subSamples = bp.factor * count;
+    for (int j = n; j < g.lanes; ++j)
+    {
+        for (int i = 0; i < subSamples; ++i)
+            g.mix (i)[j] = g.gain (i)[j] = 0;
+        for (int k = 0; k < count; ++k)
+            g.cutoff (k)[j] = 0;
+    }
+    if (bp.factor == 4)
+        (n > 4 ? vectorPass<2, 4> : vectorPass<1, 4>) (voices, n, g, bp, mixL, mixR, count);
+    else
+        (n > 4 ? vectorPass<2, 2> : vectorPass<1, 2>) (voices, n, g, bp, mixL, mixR, count);
+}
+
+#else
+
+void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
+                          int32_t* mixL, int32_t* mixR, int count) noexcept
+{
+    voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
+}
+
+#endif
