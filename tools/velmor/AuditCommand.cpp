@@ -10,6 +10,7 @@
 #include "AuditMeasures.h"
 #include "AuditPhrases.h"
 #include "Commands.h"
+#include "PresetFilter.h"
 #include "SoundOptions.h"
 #include "ToolError.h"
 #include "VelmorProcessor.h"
@@ -176,7 +177,7 @@ std::string joined (const std::vector<std::string>& items)
 
 int runAudit (Arguments& args)
 {
-    juce::String bank, category, search;
+    PresetFilter filter;
     std::string out = "velmor-audit.tsv";
     int jobs = (int) std::max (1u, std::thread::hardware_concurrency());
     bool haveReference = false;
@@ -185,13 +186,9 @@ int runAudit (Arguments& args)
     while (! args.done())
     {
         const auto option = args.next();
-        if (option == "--bank")
-            bank = juce::String::fromUTF8 (args.value (option).c_str());
-        else if (option == "--category")
-            category = juce::String::fromUTF8 (args.value (option).c_str());
-        else if (option == "--search")
-            search = juce::String::fromUTF8 (args.value (option).c_str());
-        else if (option == "--out")
+        if (filter.consume (option, args))
+            continue;
+        if (option == "--out")
             out = args.value (option);
         else if (option == "--jobs")
             jobs = args.intValue (option, 1, 64);
@@ -209,7 +206,7 @@ int runAudit (Arguments& args)
     std::vector<Result> results;
     {
         const PresetLibrary library;
-        for (const int index : library.filter (bank, category, search))
+        for (const int index : filter.select (library))
         {
             const auto& record = library[index];
             if (! record.isFactory)

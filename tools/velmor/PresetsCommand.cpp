@@ -1,6 +1,7 @@
 // velmor presets: the library (factory presets, then the user banks on disk), filtered as the
 // preset browser filters, one preset per line: INDEX, BANK, CATEGORY, NAME separated by tabs.
 #include "Commands.h"
+#include "PresetFilter.h"
 #include "PresetLibrary.h"
 #include "ToolError.h"
 
@@ -8,22 +9,16 @@
 
 int runPresets (Arguments& args)
 {
-    juce::String bank, category, search;
+    PresetFilter filter;
     while (! args.done())
     {
         const auto option = args.next();
-        if (option == "--bank")
-            bank = juce::String::fromUTF8 (args.value (option).c_str());
-        else if (option == "--category")
-            category = juce::String::fromUTF8 (args.value (option).c_str());
-        else if (option == "--search")
-            search = juce::String::fromUTF8 (args.value (option).c_str());
-        else
+        if (! filter.consume (option, args))
             throw ToolError ("unknown option '" + option + "'");
     }
 
     const PresetLibrary library;
-    for (const int index : library.filter (bank, category, search))
+    for (const int index : filter.select (library))
     {
         const auto& record = library[index];
         std::printf ("%d\t%s\t%s\t%s\n", index, record.bank.toRawUTF8(), record.category.toRawUTF8(),
