@@ -1,5 +1,6 @@
 #include "ChorusButtons.h"
 #include "Fonts.h"
+#include "Led.h"
 #include "Palette.h"
 #include "VelmorProcessor.h"
 
@@ -93,18 +94,7 @@ void ChorusButtons::paint (juce::Graphics& g)
         g.setFont (makeFont (10.0f, true));
         g.drawFittedText (labels[i], i * w3, 0, w3, 13, juce::Justification::centred, 1);
 
-        const bool lit = i == 2 ? mode > 3 : ((juno >> i) & 1) != 0;
-        if (lit)
-        {
-            g.setColour (palette::led.withAlpha (0.28f));
-            g.fillEllipse (cx - 7.0f, 12.0f, 14.0f, 14.0f);
-            g.setColour (palette::led);
-        }
-        else
-        {
-            g.setColour (juce::Colour (0xff3d1210));
-        }
-        g.fillEllipse (cx - 3.0f, 16.0f, 6.0f, 6.0f);
+        drawLed (g, cx, i == 2 ? mode > 3 : ((juno >> i) & 1) != 0);
 
         const float gw = (float) juce::jmin (w3 - 4, 28);
         const float k = juce::jmin (H - 29.0f, 17.0f);

@@ -1,6 +1,7 @@
 #include "LedButton.h"
 #include "Fonts.h"
 #include "HelpTexts.h"
+#include "Led.h"
 #include "Palette.h"
 #include "VelmorProcessor.h"
 
@@ -36,17 +37,7 @@ void LedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.setFont (makeFont (10.0f, true));
     g.drawFittedText (caption, juce::Rectangle<float> (x, y, w, 13.0f).toNearestInt(), juce::Justification::centred, 1);
 
-    if (on)
-    {
-        g.setColour (palette::led.withAlpha (0.28f));
-        g.fillEllipse (gx - 7.0f, 12.0f, 14.0f, 14.0f);
-        g.setColour (palette::led);
-    }
-    else
-    {
-        g.setColour (juce::Colour (0xff3d1210));
-    }
-    g.fillEllipse (gx - 3.0f, 16.0f, 6.0f, 6.0f);
+    drawLed (g, gx, on);
     g.setColour (juce::Colours::white.withAlpha (on ? 0.6f : 0.12f));
     g.fillEllipse (gx - 1.6f, 16.8f, 2.0f, 1.6f);
 
