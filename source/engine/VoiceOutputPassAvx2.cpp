@@ -18,7 +18,10 @@
 
 #include <immintrin.h>
 
-#define AVX2 VELMOR_TARGET_AVX2
+#include <cstring>
+
+#define AVX2 VELMOR_TARGET_AVX2 __attribute__ ((always_inline))
+#define AVX2_CALL VELMOR_TARGET_AVX2
 
 namespace
 {
@@ -60,9 +63,14 @@ AVX2 inline Vec lookup (const int32_t* table, Vec x)
     const Vec limit = _mm256_set1_epi32 (0x8000000);
     const Vec xc = _mm256_min_epi32 (_mm256_max_epi32 (x, _mm256_set1_epi32 (-0x8000000)), limit);
     const Vec index = _mm256_srli_epi32 (_mm256_add_epi32 (xc, limit), 16);
-    const __m128i index4 =
-        _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (index, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
-    const Vec pair = _mm256_i32gather_epi64 ((const long long*) table, index4, 4);
+    const __m128i low = _mm256_castsi256_si128 (index);
+    const __m128i high = _mm256_extracti128_si256 (index, 1);
+    long long p[4];
+    std::memcpy (&p[0], table + _mm_cvtsi128_si32 (low), 8);
+    std::memcpy (&p[1], table + _mm_extract_epi32 (low, 2), 8);
+    std::memcpy (&p[2], table + _mm_cvtsi128_si32 (high), 8);
+    std::memcpy (&p[3], table + _mm_extract_epi32 (high, 2), 8);
+    const Vec pair = _mm256_setr_epi64x (p[0], p[1], p[2], p[3]);
     const Vec diff = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
     const Vec fraction = _mm256_and_si256 (xc, _mm256_set1_epi64x (0xffff));
     return _mm256_add_epi32 (pair, mulShift<16> (diff, fraction));
@@ -81,7 +89,7 @@ struct Settings
 };
 
 // Lane j of v as the 32-bit value it holds.
-AVX2 inline int32_t laneOf (Vec v, int j)
+AVX2_CALL inline int32_t laneOf (Vec v, int j)
 {
     alignas (32) int64_t a[4];
     _mm256_store_si256 ((Vec*) a, v);
@@ -90,7 +98,7 @@ AVX2 inline int32_t laneOf (Vec v, int j)
 
 AVX2 inline Vec lanesOf (const int32_t (&a)[4]) { return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]); }
 
-AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
+AVX2_CALL void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
 {
     int32_t hpf[4] {}, boost[4] {}, s[4][4] {}, t[4][4] {}, prev[4] {}, panL[4] {}, panR[4] {};
     for (int j = 0; j < 4 && first + j < n; ++j)
@@ -112,7 +120,7 @@ AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
           lanesOf (panR) };
 }
 
-AVX2 void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
+AVX2_CALL void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
 {
     for (int j = 0; j < 4 && first + j < n; ++j)
     {
@@ -199,7 +207,7 @@ AVX2 inline uint64_t panSum (Vec left, Vec right)
 
 // H groups of four lanes (the voices from lane 0) side by side.
 template <int H, int factor>
-AVX2 void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+AVX2_CALL void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
                       int32_t* mixR, int count)
 {
     const Settings S { splat (bp.hpfCoef),   splat (bp.boostAmount),   splat (bp.boostCoef), splat (bp.driveIn),
@@ -232,20 +240,21 @@ AVX2 void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const 
         storeLanes (L[h], voices, 4 * h, n);
 }
 
-// True when the chunk's mixer sums and the voices' starting filter states lie within the vector pass's range.
-bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples) noexcept
+// True when the chunk's mixer sums (with the unused lanes at zero) and the voices' starting filter
+// states lie within the vector pass's range.
+AVX2_CALL bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples)
 {
     auto inside = [] (int32_t v) { return v > -kVectorLimit && v < kVectorLimit; };
     for (int j = 0; j < n; ++j)
         if (! inside (voices[j]->hpfState) || ! inside (voices[j]->boostState))
             return false;
+    const int32_t* mix = g.mix (0);
     int32_t low = 0, high = 0;
-    for (int i = 0; i < subSamples; ++i)
-        for (int j = 0; j < n; ++j)
-        {
-            low = g.mix (i)[j] < low ? g.mix (i)[j] : low;
-            high = g.mix (i)[j] > high ? g.mix (i)[j] : high;
-        }
+    for (int i = 0; i < subSamples * g.lanes; ++i)
+    {
+        low = mix[i] < low ? mix[i] : low;
+        high = mix[i] > high ? mix[i] : high;
+    }
     return inside (low) && inside (high);
 }
 } // namespace
@@ -253,13 +262,13 @@ bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int 
 void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
                           int32_t* mixL, int32_t* mixR, int count) noexcept
 {
-    if (g.lanes < 4 || ! withinVectorRange (voices, n, g, bp.factor * count))
+    const int subSamples = bp.factor * count;
+    if (g.lanes < 4)
     {
         voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
         return;
     }
     // The lanes beside the last voice run on silence (their pan is zero, so they add nothing).
-    const int subSamples = bp.factor * count;
     for (int j = n; j < g.lanes; ++j)
     {
         for (int i = 0; i < subSamples; ++i)
@@ -267,10 +276,16 @@ void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const Bl
         for (int k = 0; k < count; ++k)
             g.cutoff (k)[j] = 0;
     }
-    if (bp.factor == 4)
-        (n > 4 ? vectorPass<2, 4> : vectorPass<1, 4>) (voices, n, g, bp, mixL, mixR, count);
-    else
-        (n > 4 ? vectorPass<2, 2> : vectorPass<1, 2>) (voices, n, g, bp, mixL, mixR, count);
+    if (! withinVectorRange (voices, n, g, subSamples))
+    {
+        voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
+        return;
+    }
+    using Pass = void (*) (Voice* const*, int, const GroupScratch&, const BlockParams&, int32_t*, int32_t*, int);
+    static constexpr Pass passes[2][3] = { { vectorPass<1, 2>, vectorPass<2, 2>, vectorPass<4, 2> },
+                                           { vectorPass<1, 4>, vectorPass<2, 4>, vectorPass<4, 4> } };
+    const int groups = g.lanes == 4 ? 0 : (g.lanes == 8 ? 1 : 2);
+    passes[bp.factor == 4 ? 1 : 0][groups](voices, n, g, bp, mixL, mixR, count);
 }
 
 #else

@@ -189,8 +189,8 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     scratch.lanes = GroupScratch::lanesFor (n);
     for (int j = 0; j < n; ++j)
     {
-        controlPass (*voices[j], bp, scratch.chunk[j], scratch, j, count);
-        oscillatorPass (*voices[j], bp, scratch.chunk[j], scratch, j, count);
+        controlPass (*voices[j], bp, scratch.chunk, scratch, j, count);
+        oscillatorPass (*voices[j], bp, scratch.chunk, scratch, j, count);
     }
     voiceOutputPass (voices, n, scratch, bp, mixL, mixR, count);
 }

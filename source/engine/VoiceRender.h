@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-// Scratch of one voice for one chunk.
+// Scratch of one voice for one chunk (the voices of a group take turns with it).
 struct VoiceChunk
 {
     static constexpr int kMaxSteps = 32;
@@ -41,20 +41,21 @@ struct VoiceChunk
 };
 
 // Voices rendered side by side in the output pass.
-constexpr int kVoiceGroup = 8;
+constexpr int kVoiceGroup = 16;
 
-// Scratch of a voice group for one chunk: each voice's chunk, and what the output pass reads, one row per
-// sub-sample (or step) with voice j of the group at index j of the row. Rows are as long as the group
-// needs (1, 2, 4 or 8 voices), so that a small group's values stay close together.
+// Scratch of a voice group for one chunk: the chunk scratch the voices take turns with, and what the
+// output pass reads, one row per sub-sample (or step) with voice j of the group at index j of the row.
+// Rows are as long as the group needs (1, 2, 4, 8 or 16 voices), so that a small group's values stay
+// close together.
 struct GroupScratch
 {
     static constexpr int kRows = VoiceChunk::kMaxSubSamples;
 
-    VoiceChunk chunk[kVoiceGroup];
+    VoiceChunk chunk;
     int lanes = kVoiceGroup;
 
     // Row length for a group of n voices.
-    static int lanesFor (int n) noexcept { return n <= 2 ? n : (n <= 4 ? 4 : kVoiceGroup); }
+    static int lanesFor (int n) noexcept { return n <= 2 ? n : (n <= 4 ? 4 : (n <= 8 ? 8 : kVoiceGroup)); }
 
     int32_t* mix (int i) noexcept { return mixValues + i * lanes; }      // mixer sum (Q24) of sub-sample i
     int32_t* gain (int i) noexcept { return gainValues + i * lanes; }    // amplifier gain (Q24) of sub-sample i

@@ -123,17 +123,18 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
     const Case& c = std::get<1> (GetParam());
     for (int oversampling : { 2, 4 })
     {
-        // An engine with six sounding voices brings realistic states and block parameters.
+        // An engine with ten sounding voices brings realistic states and block parameters.
         auto engine = std::make_unique<SynthEngine>();
         std::vector<float> params ((size_t) kNumParams);
         for (int i = 0; i < kNumParams; ++i)
             params[(size_t) i] = kParams[i].def;
+        params[(size_t) P::poly] = 16;
         for (const Setting& s : c.settings)
             params[(size_t) s.index] = s.value;
         engine->setParameters (params.data());
         engine->setOversampling (oversampling);
         engine->prepare (48000.0);
-        for (int note : { 40, 47, 59, 66, 71, 76 })
+        for (int note : { 40, 47, 52, 55, 59, 62, 66, 71, 76, 83 })
             engine->noteOn (note, 0.75f);
         float l[32], r[32];
         for (int i = 0; i < 37; ++i)
@@ -144,7 +145,7 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
         for (int s = 0; s < SynthEngine::kNumVoices; ++s)
             if (engine->getVoice (s).active)
                 passes.push_back (engine->getVoice (s));
-        ASSERT_EQ (passes.size(), 6u) << c.name;
+        ASSERT_EQ (passes.size(), 10u) << c.name;
         if (c.extremeFilters)
         {
             // States a long sustained overload can leave: stages and filter states far beyond the signal's
@@ -166,9 +167,9 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
             int32_t mixPassesL[136] {}, mixPassesR[136] {}, mixStepsL[136] {}, mixStepsR[136] {};
             for (int i = 0; i < 136; ++i)
                 mixPassesL[i] = mixStepsL[i] = 1000 * i - 7; // the group adds into what the mix holds
-            // Groups of one, three and five voices, so that the single and the side-by-side output passes,
-            // and vectors with one and two groups of lanes, are checked.
-            for (const auto [first, size] : { std::pair<size_t, size_t> { 0, 1 }, { 1, 5 } , { 0, 3 } })
+            // Groups of one, three, five and ten voices, so that the single and the side-by-side output
+            // passes, and vectors with one, two and four groups of lanes, are checked.
+            for (const auto [first, size] : { std::pair<size_t, size_t> { 0, 1 }, { 1, 5 }, { 0, 3 }, { 0, 10 } })
             {
                 Voice* group[kVoiceGroup];
                 for (size_t j = 0; j < size; ++j)
