@@ -1,5 +1,7 @@
 #include "HostSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +61,27 @@ Level measure (const std::vector<float>& samples)
     }
     level.rms = samples.empty() ? 0.0 : std::sqrt (sum / static_cast<double> (samples.size()));
     return level;
+}
+
+void expectStereoNote (const std::vector<float>& before, const std::vector<float>& note, int blockSize)
+{
+    std::vector<float> left, right;
+    const auto block = static_cast<size_t> (blockSize);
+    for (size_t start = 0; start + 2 * block <= note.size(); start += 2 * block)
+    {
+        left.insert (left.end(), note.begin() + static_cast<long> (start), note.begin() + static_cast<long> (start + block));
+        right.insert (right.end(), note.begin() + static_cast<long> (start + block),
+                      note.begin() + static_cast<long> (start + 2 * block));
+    }
+    const auto silence = measure (before);
+    const auto level = measure (note);
+    EXPECT_TRUE (silence.finite);
+    EXPECT_TRUE (level.finite);
+    EXPECT_GT (level.peak, 0.01f);
+    EXPECT_LE (level.peak, 1.5f);
+    EXPECT_GT (level.rms, 10.0 * silence.rms + 1.0e-4);
+    EXPECT_GT (measure (left).rms, 1.0e-3);
+    EXPECT_GT (measure (right).rms, 1.0e-3);
 }
 
 std::vector<float> scatteredValues (int count, std::uint32_t seed)

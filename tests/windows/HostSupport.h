@@ -1,5 +1,5 @@
 // Shared pieces of the smoke-test hosts: the plug-in path given on the command line, module loading, the
-// level of a rendered signal, and scattered parameter values.
+// level of a rendered signal and the check of a played note, and scattered parameter values.
 #pragma once
 
 #include <windows.h>
@@ -42,6 +42,11 @@ struct Level
 };
 
 Level measure (const std::vector<float>& samples);
+
+// Checks a held note, rendered as blocks of `blockSize` left then `blockSize` right samples, against the
+// blocks rendered before its key went down: finite, well above that level without running wild, and heard on
+// both channels.
+void expectStereoNote (const std::vector<float>& before, const std::vector<float>& note, int blockSize);
 
 // Deterministic normalised values in [0.05, 0.95], different for neighbouring indices.
 std::vector<float> scatteredValues (int count, std::uint32_t seed);

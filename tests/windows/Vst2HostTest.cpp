@@ -81,28 +81,13 @@ TEST_F (Vst2Host, PlaysANoteInStereo)
     ASSERT_NE (plugin.effect(), nullptr);
     plugin.resume();
 
-    const auto before = measure (plugin.render (20));
+    const auto before = plugin.render (20);
     plugin.sendMidi (0x90, 60, 100);
     const auto notes = plugin.render (40);
     plugin.sendMidi (0x80, 60, 0);
     plugin.render (4);
 
-    // The two channels of the note, apart.
-    std::vector<float> left, right;
-    for (size_t block = 0; block < notes.size(); block += 2 * Vst2Instance::blockSize)
-    {
-        left.insert (left.end(), notes.begin() + (long) block, notes.begin() + (long) block + Vst2Instance::blockSize);
-        right.insert (right.end(), notes.begin() + (long) block + Vst2Instance::blockSize,
-                      notes.begin() + (long) block + 2 * Vst2Instance::blockSize);
-    }
-    const auto note = measure (notes);
-    EXPECT_TRUE (before.finite);
-    EXPECT_TRUE (note.finite);
-    EXPECT_GT (note.peak, 0.01f);
-    EXPECT_LE (note.peak, 1.5f);
-    EXPECT_GT (note.rms, 10.0 * before.rms + 1.0e-4);
-    EXPECT_GT (measure (left).rms, 1.0e-3);
-    EXPECT_GT (measure (right).rms, 1.0e-3);
+    expectStereoNote (before, notes, Vst2Instance::blockSize);
 }
 
 TEST_F (Vst2Host, RestoresItsStateIntoASecondInstance)

@@ -165,27 +165,13 @@ TEST_F (Vst3Host, PlaysANoteInStereo)
     ASSERT_TRUE (plugin.isComplete());
     plugin.start();
 
-    const auto before = measure (plugin.render (20));
+    const auto before = plugin.render (20);
     plugin.noteOn (60, 0.8f);
     const auto notes = plugin.render (40);
     plugin.noteOff (60);
     plugin.render (4);
 
-    std::vector<float> left, right;
-    for (size_t block = 0; block < notes.size(); block += 2 * Vst3Instance::blockSize)
-    {
-        left.insert (left.end(), notes.begin() + (long) block, notes.begin() + (long) block + Vst3Instance::blockSize);
-        right.insert (right.end(), notes.begin() + (long) block + Vst3Instance::blockSize,
-                      notes.begin() + (long) block + 2 * Vst3Instance::blockSize);
-    }
-    const auto note = measure (notes);
-    EXPECT_TRUE (before.finite);
-    EXPECT_TRUE (note.finite);
-    EXPECT_GT (note.peak, 0.01f);
-    EXPECT_LE (note.peak, 1.5f);
-    EXPECT_GT (note.rms, 10.0 * before.rms + 1.0e-4);
-    EXPECT_GT (measure (left).rms, 1.0e-3);
-    EXPECT_GT (measure (right).rms, 1.0e-3);
+    expectStereoNote (before, notes, Vst3Instance::blockSize);
 }
 
 TEST_F (Vst3Host, RestoresItsStateIntoASecondInstance)
