@@ -44,7 +44,7 @@ constexpr uint64_t kOneSample = (uint64_t) 1 << 32; // sample time in units of 2
 
 inline int32_t saturate (int64_t x) noexcept
 {
-    return tableLookup (DspTables::get().tanhTable, clamp32 (x));
+    return tableLookup (dspTables.tanhTable, clamp32 (x));
 }
 
 // Symmetric triangle, −1 at phase 0 and +1 at half a cycle.

@@ -97,7 +97,7 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
     const int64_t preDelayTime = (int64_t) (sampleRate * (size * 20.0 + 8.0) * 0.001 * 65536.0);
     const int64_t modDepth = (int64_t) (sampleRate * 0.0008 * 65536.0);
     const int32_t target = on ? mix : 0;
-    const int32_t* sine = DspTables::get().sineTable;
+    const int32_t* sine = dspTables.sineTable;
 
     for (int n = 0; n < count; ++n)
     {

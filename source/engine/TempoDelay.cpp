@@ -67,7 +67,7 @@ void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settin
 
     int32_t* bl = bufferLeft.data();
     int32_t* br = bufferRight.data();
-    const auto& tanhTable = DspTables::get().tanhTable;
+    const auto& tanhTable = dspTables.tanhTable;
 
     for (int n = 0; n < count; ++n)
     {

@@ -19,7 +19,7 @@ int32_t warmth (int32_t x, int32_t amount) noexcept
 {
     if (amount <= 0)
         return x;
-    const int64_t s = tableLookup (DspTables::get().tanhTable, clamp32 (((int64_t) x * kDrive) >> 24));
+    const int64_t s = tableLookup (dspTables.tanhTable, clamp32 (((int64_t) x * kDrive) >> 24));
     return (int32_t) (x + (((int64_t) amount * (((s * 5) >> 3) - x)) >> 24));
 }
 } // namespace fx
