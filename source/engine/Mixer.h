@@ -31,6 +31,9 @@ inline int64_t oscillatorSources (Voice& v, const BlockParams& bp) noexcept;
 // render draws them in the control pass, in the same order among the drift draws as sub-sample by
 // sub-sample.
 inline int32_t noiseSources (Voice& v, const BlockParams& bp) noexcept;
+// The same drawn from a random state held apart from the voice (its copy of the voice's state), at the
+// noise level levelNoise (Q24).
+inline int32_t noiseSources (uint32_t& random, int32_t levelNoise) noexcept;
 
 // ---- definitions: inlined into the voice render ----
 
@@ -145,19 +148,24 @@ inline int64_t oscillatorSources (Voice& v, const BlockParams& bp) noexcept
     return h;
 }
 
-inline int32_t noiseSources (Voice& v, const BlockParams& bp) noexcept
+inline int32_t noiseSources (uint32_t& random, int32_t levelNoise) noexcept
 {
     int32_t h = 0;
-    if (bp.levelNoise > 0)
+    if (levelNoise > 0)
     {
-        const uint32_t r1 = fx::xorshift32 (v.random);
-        const uint32_t r2 = fx::xorshift32 (v.random);
-        h = (int32_t) fx::mulQ24 (bp.levelNoise, (int64_t) (((int32_t) r1) >> 7) - (((int32_t) r2) >> 9));
+        const uint32_t r1 = fx::xorshift32 (random);
+        const uint32_t r2 = fx::xorshift32 (random);
+        h = (int32_t) fx::mulQ24 (levelNoise, (int64_t) (((int32_t) r1) >> 7) - (((int32_t) r2) >> 9));
     }
 
     // The noise floor, about −84 dB, always present.
-    const uint32_t r3 = fx::xorshift32 (v.random);
+    const uint32_t r3 = fx::xorshift32 (random);
     return h + (((int32_t) r3) >> 21);
+}
+
+inline int32_t noiseSources (Voice& v, const BlockParams& bp) noexcept
+{
+    return noiseSources (v.random, bp.levelNoise);
 }
 
 inline int32_t mixSources (Voice& v, const BlockParams& bp) noexcept

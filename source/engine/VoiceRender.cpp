@@ -19,6 +19,7 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& 
     const int factor = bp.factor;
     const int32_t slowCoef = driftSlowCoefficient (bp);
     const int32_t jitterCoef = driftJitterCoefficient (bp);
+    const int32_t levelNoise = bp.levelNoise;
     for (int k = 0; k < count; ++k)
     {
         v.env1Out = v.env1.step();
@@ -56,13 +57,18 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& 
                 g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
         v.ampGain = v.ampTarget;
 
+        // The random state in a register while the noise is drawn: the stores into the chunk could
+        // otherwise be taken for stores into the voice.
+        uint32_t random = v.random;
+        const uint32_t inc1 = v.inc1, inc2 = v.inc2, threshold = v.pwThreshold;
         for (int i = k * factor; i < (k + 1) * factor; ++i)
         {
-            c.inc1[i] = v.inc1;
-            c.inc2[i] = v.inc2;
-            c.pwThreshold[i] = v.pwThreshold;
-            c.noise[i] = noiseSources (v, bp);
+            c.inc1[i] = inc1;
+            c.inc2[i] = inc2;
+            c.pwThreshold[i] = threshold;
+            c.noise[i] = noiseSources (random, levelNoise);
         }
+        v.random = random;
     }
 }
 
@@ -160,8 +166,12 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
         runOscillator (subWaveform (bp.subType), v.sub, c.work, c.pwThreshold, c.subReset, c.sub, c.wrap2, n);
     }
 
-    // The mixer sum of each sub-sample.
+    // The mixer sum of each sub-sample (the levels in registers: the stores into the rows could otherwise
+    // be taken for stores into the block parameters).
     const int factor = bp.factor;
+    const int32_t depth = bp.xmodDepth, level1 = bp.levelD1, levelSub = subRuns ? bp.levelSub : 0;
+    const int lanes = g.lanes;
+    int32_t* mix = g.mix (0) + j;
     for (int k = 0; k < count; ++k)
     {
         const int32_t level2 = c.dco2Level[k];
@@ -169,14 +179,13 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
         {
             int64_t h;
             if (mode == xmod::ring)
-                h = ringPart (c.d1[i], c.d2[i], bp.xmodDepth, level2);
+                h = ringPart (c.d1[i], c.d2[i], depth, level2);
             else
                 h = dco2Runs ? fx::mulQ24 (level2, c.d2[i]) : 0;
-            h += fx::mulQ24 (c.d1[i], bp.levelD1) + fx::mulQ24 (subRuns ? c.sub[i] : 0, bp.levelSub);
-            g.mix (i)[j] = (int32_t) (h + c.noise[i]);
+            h += fx::mulQ24 (c.d1[i], level1) + fx::mulQ24 (subRuns ? c.sub[i] : 0, levelSub);
+            mix[i * lanes] = (int32_t) (h + c.noise[i]);
         }
     }
-
 }
 
 } // namespace
