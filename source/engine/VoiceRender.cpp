@@ -6,6 +6,7 @@
 #include "FixedPoint.h"
 #include "Lfo.h"
 #include "Mixer.h"
+#include "OscillatorRun.h"
 #include "Portamento.h"
 #include "VoiceSignal.h"
 
@@ -73,44 +74,59 @@ void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& 
 }
 
 // One oscillator over n sub-samples, free-running, or hard-synced to the master wrap fractions sync
-// (sync == nullptr: free), with the waveform a constant of the loop.
-template <int W>
+// (sync == nullptr: free), with the waveform and the oversampling factor constants of the loop. Where the
+// increments and thresholds hold for whole control steps (perStep), the steps in which nothing happens run
+// at once.
+template <int W, int factor>
 void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* threshold, const int32_t* sync,
-                    int32_t* out, int32_t* wraps, int n) noexcept
+                    int32_t* out, int32_t* wraps, int n, bool perStep) noexcept
 {
     Oscillator o = osc;
-    if (sync == nullptr)
+    for (int first = 0; first < n; first += factor)
     {
-        for (int i = 0; i < n; ++i)
+        bool resets = false;
+        if (sync != nullptr)
+            for (int i = first; i < first + factor; ++i)
+                resets = resets || sync[i] >= 0;
+        if (perStep && ! resets && quietRun<W, factor> (o, inc[first], threshold[first], out + first, wraps + first))
+            continue;
+        for (int i = first; i < first + factor; ++i)
         {
-            out[i] = oscillatorStep (o, inc[i], W, threshold[i]);
-            wraps[i] = o.wrapFraction;
-        }
-    }
-    else
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            out[i] = syncedStep (o, inc[i], W, threshold[i], sync[i]);
+            out[i] = sync == nullptr ? oscillatorStep (o, inc[i], W, threshold[i])
+                                     : syncedStep (o, inc[i], W, threshold[i], sync[i]);
             wraps[i] = o.wrapFraction;
         }
     }
     osc = o;
 }
 
-void runOscillator (int waveform, Oscillator& osc, const uint32_t* inc, const uint32_t* threshold,
-                    const int32_t* sync, int32_t* out, int32_t* wraps, int n) noexcept
+template <int factor>
+void runOscillatorOf (int waveform, Oscillator& osc, const uint32_t* inc, const uint32_t* threshold,
+                      const int32_t* sync, int32_t* out, int32_t* wraps, int n, bool perStep) noexcept
 {
     switch (waveform)
     {
-        case wave::saw: runOscillator<wave::saw> (osc, inc, threshold, sync, out, wraps, n); break;
-        case wave::pulse: runOscillator<wave::pulse> (osc, inc, threshold, sync, out, wraps, n); break;
-        case wave::square: runOscillator<wave::square> (osc, inc, threshold, sync, out, wraps, n); break;
-        case wave::sawPulse: runOscillator<wave::sawPulse> (osc, inc, threshold, sync, out, wraps, n); break;
-        case wave::tri: runOscillator<wave::tri> (osc, inc, threshold, sync, out, wraps, n); break;
-        case wave::noise: runOscillator<wave::noise> (osc, inc, threshold, sync, out, wraps, n); break;
-        default: runOscillator<-1> (osc, inc, threshold, sync, out, wraps, n); break;
+        case wave::saw: runOscillator<wave::saw, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        case wave::pulse: runOscillator<wave::pulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        case wave::square: runOscillator<wave::square, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        case wave::sawPulse:
+            runOscillator<wave::sawPulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep);
+            break;
+        case wave::tri: runOscillator<wave::tri, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        case wave::noise: runOscillator<wave::noise, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        default: runOscillator<-1, factor> (osc, inc, threshold, sync, out, wraps, n, false); break;
     }
+}
+
+// The oscillator at the chunk's factor; perStep: the increments and thresholds change only between steps.
+void runOscillator (const BlockParams& bp, int waveform, Oscillator& osc, const uint32_t* inc,
+                    const uint32_t* threshold, const int32_t* sync, int32_t* out, int32_t* wraps, int n,
+                    bool perStep = true) noexcept
+{
+    if (bp.factor == 4)
+        runOscillatorOf<4> (waveform, osc, inc, threshold, sync, out, wraps, n, perStep);
+    else
+        runOscillatorOf<2> (waveform, osc, inc, threshold, sync, out, wraps, n, perStep);
 }
 
 // Pass 2: each oscillator over all sub-samples of the chunk in turn (the coupling of the cross-
@@ -124,28 +140,28 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
     switch (mode)
     {
         case xmod::sync1:
-            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
-            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, c.wrap1, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, c.wrap1, c.d2, c.wrap2, n);
             break;
         case xmod::sync2:
-            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
-            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, c.wrap2, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, c.wrap2, c.d1, c.wrap1, n);
             break;
         case xmod::crossMod:
-            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
             for (int i = 0; i < n; ++i)
                 c.work[i] = modulatedIncrement (c.d1[i], bp.xmodDepth, c.inc2[i]);
-            runOscillator (bp.wave2, v.dco2, c.work, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.work, c.pwThreshold, nullptr, c.d2, c.wrap2, n, false);
             break;
         case xmod::ring:
-            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
-            runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
             break;
         default:
-            runOscillator (bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
             dco2Runs = dco2Audible (bp);
             if (dco2Runs)
-                runOscillator (bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+                runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
             break;
     }
 
@@ -163,7 +179,7 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
             c.work[i] = subIncrement (c.inc1[i], division);
             c.pwThreshold[i] = kSubThreshold;
         }
-        runOscillator (subWaveform (bp.subType), v.sub, c.work, c.pwThreshold, c.subReset, c.sub, c.wrap2, n);
+        runOscillator (bp, subWaveform (bp.subType), v.sub, c.work, c.pwThreshold, c.subReset, c.sub, c.wrap2, n);
     }
 
     // The mixer sum of each sub-sample (the levels in registers: the stores into the rows could otherwise
