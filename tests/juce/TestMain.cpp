@@ -1,4 +1,6 @@
 // Test entry point: a framework environment, and a private library folder so no test touches the user's files.
+#include "../presets/TempLibrary.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -6,8 +8,7 @@
 
 int main (int argc, char** argv)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("velmor-tests-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()));
+    const auto folder = uniqueTempFolder ("velmor-tests-");
     folder.createDirectory();
     setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 0);
 

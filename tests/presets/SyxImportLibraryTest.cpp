@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         TempLibraryTest::SetUp();
-        dumps = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmor-dumps", "", false);
+        dumps = uniqueTempFolder ("velmor-dumps-");
     }
 
     void TearDown() override

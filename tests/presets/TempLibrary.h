@@ -1,6 +1,7 @@
 #pragma once
-// A fixture whose tests each get an empty library folder of their own (named by
-// VELMOR_LIBRARY_DIR while the test runs; the folder itself is not created).
+// Temporary folders no other test process shares, and a fixture whose tests each get an empty
+// library folder of their own (named by VELMOR_LIBRARY_DIR while the test runs; the folder itself
+// is not created).
 
 #include "LibraryFolder.h"
 
@@ -8,6 +9,14 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+
+// A folder below the temporary folder that no other test process picks, even one running at the same
+// time: the prefix and a random number (not created).
+inline juce::File uniqueTempFolder (const juce::String& prefix)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getNonexistentChildFile (prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
+}
 
 class TempLibraryTest : public ::testing::Test
 {
@@ -17,8 +26,7 @@ protected:
         if (const char* previous = std::getenv ("VELMOR_LIBRARY_DIR"))
             previousFolder = previous;
 
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("velmor-library-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
+        folder = uniqueTempFolder ("velmor-library-test-");
         setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 1);
     }
 

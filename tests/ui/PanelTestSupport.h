@@ -59,7 +59,7 @@ protected:
     {
         EditorTest::SetUp();
         ignoreXErrors();
-        dumps = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmor-dumps", "", false);
+        dumps = uniqueTempFolder ("velmor-dumps-");
         openBrowser();
     }
 

@@ -437,7 +437,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        dumps = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmor-dumps", "", false);
+        dumps = uniqueTempFolder ("velmor-dumps-");
         editor->browseButton.onClick();
         browser = dynamic_cast<ui::PresetBrowser*> (editor->overlay.get());
         ASSERT_NE (browser, nullptr);
