@@ -14,62 +14,93 @@ namespace
 {
 // Pass 1: the frame's control step (envelopes, samples since trigger, LFO and its delay, portamento,
 // drift), the signal path's control values, and the noise draws of the step's sub-samples.
+struct ControlContext
+{
+    bool ownLfo;
+    int factor;
+    int32_t slowCoef, jitterCoef, levelNoise;
+
+    explicit ControlContext (const BlockParams& bp) noexcept
+        : ownLfo (bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice),
+          factor (bp.factor),
+          slowCoef (driftSlowCoefficient (bp)),
+          jitterCoef (driftJitterCoefficient (bp)),
+          levelNoise (bp.levelNoise)
+    {
+    }
+};
+
+// Control step k of voice j of the group.
+inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& x, VoiceChunk& c, GroupScratch& g,
+                         int j, int k) noexcept
+{
+    const int factor = x.factor;
+    v.env1Out = v.env1.step();
+    v.env2Out = v.env2.step();
+    v.gateOut = v.gateEnv.step();
+
+    if (v.samplesSinceTrigger < INT32_MAX)
+        ++v.samplesSinceTrigger;
+
+    int32_t value;
+    if (x.ownLfo)
+    {
+        lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
+        value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
+    }
+    else
+    {
+        value = bp.globalLfo[k];
+    }
+    v.lfoRaw = value;
+    v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
+
+    portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
+    driftStep (v, bp, x.slowCoef, x.jitterCoef);
+
+    voiceControlStep (v, bp);
+    c.dco2Level[k] = v.dco2Level;
+    g.cutoff (k)[j] = v.cutoffCoef;
+    // The amplifier's gain ramps from the previous step's target to this one across the sub-samples.
+    if (factor == 4)
+        for (int m = 1; m <= 4; ++m)
+            g.gain (k * 4 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 4);
+    else
+        for (int m = 1; m <= 2; ++m)
+            g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
+    v.ampGain = v.ampTarget;
+
+    // The random state in a register while the noise is drawn: the stores into the chunk could
+    // otherwise be taken for stores into the voice.
+    uint32_t random = v.random;
+    const uint32_t inc1 = v.inc1, inc2 = v.inc2, threshold = v.pwThreshold;
+    for (int i = k * factor; i < (k + 1) * factor; ++i)
+    {
+        c.inc1[i] = inc1;
+        c.inc2[i] = inc2;
+        c.pwThreshold[i] = threshold;
+        c.noise[i] = noiseSources (random, x.levelNoise);
+    }
+    v.random = random;
+}
+
+// The control pass of one voice, or of two voices step by step side by side, so that the long chains of
+// their random draws overlap.
 void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
 {
-    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
-    const int factor = bp.factor;
-    const int32_t slowCoef = driftSlowCoefficient (bp);
-    const int32_t jitterCoef = driftJitterCoefficient (bp);
-    const int32_t levelNoise = bp.levelNoise;
+    const ControlContext x (bp);
+    for (int k = 0; k < count; ++k)
+        controlStep (v, bp, x, c, g, j, k);
+}
+
+void controlPass (Voice& v, Voice& w, const BlockParams& bp, VoiceChunk& c, VoiceChunk& d, GroupScratch& g, int j,
+                  int count) noexcept
+{
+    const ControlContext x (bp);
     for (int k = 0; k < count; ++k)
     {
-        v.env1Out = v.env1.step();
-        v.env2Out = v.env2.step();
-        v.gateOut = v.gateEnv.step();
-
-        if (v.samplesSinceTrigger < INT32_MAX)
-            ++v.samplesSinceTrigger;
-
-        int32_t value;
-        if (ownLfo)
-        {
-            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
-            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
-        }
-        else
-        {
-            value = bp.globalLfo[k];
-        }
-        v.lfoRaw = value;
-        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
-
-        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
-        driftStep (v, bp, slowCoef, jitterCoef);
-
-        voiceControlStep (v, bp);
-        c.dco2Level[k] = v.dco2Level;
-        g.cutoff (k)[j] = v.cutoffCoef;
-        // The amplifier's gain ramps from the previous step's target to this one across the sub-samples.
-        if (factor == 4)
-            for (int m = 1; m <= 4; ++m)
-                g.gain (k * 4 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 4);
-        else
-            for (int m = 1; m <= 2; ++m)
-                g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
-        v.ampGain = v.ampTarget;
-
-        // The random state in a register while the noise is drawn: the stores into the chunk could
-        // otherwise be taken for stores into the voice.
-        uint32_t random = v.random;
-        const uint32_t inc1 = v.inc1, inc2 = v.inc2, threshold = v.pwThreshold;
-        for (int i = k * factor; i < (k + 1) * factor; ++i)
-        {
-            c.inc1[i] = inc1;
-            c.inc2[i] = inc2;
-            c.pwThreshold[i] = threshold;
-            c.noise[i] = noiseSources (random, levelNoise);
-        }
-        v.random = random;
+        controlStep (v, bp, x, c, g, j, k);
+        controlStep (w, bp, x, d, g, j + 1, k);
     }
 }
 
@@ -212,10 +243,17 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     if (count < 1)
         return;
     scratch.lanes = GroupScratch::lanesFor (n);
-    for (int j = 0; j < n; ++j)
+    int j = 0;
+    for (; j + 1 < n; j += 2)
     {
-        controlPass (*voices[j], bp, scratch.chunk, scratch, j, count);
-        oscillatorPass (*voices[j], bp, scratch.chunk, scratch, j, count);
+        controlPass (*voices[j], *voices[j + 1], bp, scratch.chunk[0], scratch.chunk[1], scratch, j, count);
+        oscillatorPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
+        oscillatorPass (*voices[j + 1], bp, scratch.chunk[1], scratch, j + 1, count);
+    }
+    if (j < n)
+    {
+        controlPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
+        oscillatorPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
     }
     voiceOutputPass (voices, n, scratch, bp, mixL, mixR, count);
 }

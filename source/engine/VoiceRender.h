@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-// Scratch of one voice for one chunk (the voices of a group take turns with it).
+// Scratch of one voice for one chunk (the voices of a group take turns with two of them).
 struct VoiceChunk
 {
     static constexpr int kMaxSteps = 32;
@@ -51,7 +51,7 @@ struct GroupScratch
 {
     static constexpr int kRows = VoiceChunk::kMaxSubSamples;
 
-    VoiceChunk chunk;
+    VoiceChunk chunk[2];
     int lanes = kVoiceGroup;
 
     // Row length for a group of n voices.
