@@ -163,38 +163,59 @@ AVX2 inline bool amplifierOutOfRange (Vec y)
            != 0;
 }
 
-// One sub-sample of four lanes: returns each lane's output before the pan.
-AVX2 inline Vec subSample (Lanes& L, const Settings& S, Vec x, Vec coef, Vec g, const BlockParams& bp)
+// One sub-sample of H groups of four lanes, stage by stage across the groups, so that the groups' long
+// dependency chains run interleaved: leaves each lane's output before the pan in out.
+#define EACH_GROUP _Pragma ("GCC unroll 4") for (int h = 0; h < H; ++h)
+
+template <int H>
+AVX2 inline void subSample (Lanes* L, const Settings& S, const Vec* x, const Vec* coef, const Vec* g,
+                            const BlockParams& bp, Vec* out)
 {
-    // High-pass, then the bass boost's low shelf.
-    L.hpf = add32 (L.hpf, mulShift<30> (sub32 (x, L.hpf), S.hpfCoef));
-    const Vec h = sub32 (x, L.hpf);
-    L.boost = add32 (L.boost, mulShift<30> (sub32 (h, L.boost), S.boostCoef));
-    const Vec b = add32 (h, mulShift<24> (S.boostAmount, L.boost));
+    // High-pass, then the bass boost's low shelf, then the ladder's input stage with the averaged
+    // stage-4 feedback.
+    Vec in[H];
+    EACH_GROUP
+    {
+        L[h].hpf = add32 (L[h].hpf, mulShift<30> (sub32 (x[h], L[h].hpf), S.hpfCoef));
+        const Vec hp = sub32 (x[h], L[h].hpf);
+        L[h].boost = add32 (L[h].boost, mulShift<30> (sub32 (hp, L[h].boost), S.boostCoef));
+        const Vec b = add32 (hp, mulShift<24> (S.boostAmount, L[h].boost));
+        const Vec driven = mulShift<24> (S.driveIn, b);
+        const Vec feedback =
+            mulShift<24> (S.resonance, add32 (_mm256_srai_epi32 (L[h].s3, 1), _mm256_srai_epi32 (L[h].prev, 1)));
+        L[h].prev = L[h].s3;
+        in[h] = subSaturated (driven, feedback);
+    }
+    EACH_GROUP in[h] = lookup (dspTables.tanhAsymTable, in[h]);
 
-    // Ladder: input stage with the averaged stage-4 feedback, then four stages.
-    const Vec driven = mulShift<24> (S.driveIn, b);
-    const Vec feedback = mulShift<24> (S.resonance, add32 (_mm256_srai_epi32 (L.s3, 1), _mm256_srai_epi32 (L.prev, 1)));
-    L.prev = L.s3;
-    const Vec in = lookup (dspTables.tanhAsymTable, subSaturated (driven, feedback));
+    // The four stages.
     const int32_t* tanh = dspTables.tanhTable;
-    L.s0 = add32 (L.s0, mulShift<30> (sub32 (in, L.t0), coef));
-    L.t0 = lookup (tanh, L.s0);
-    L.s1 = add32 (L.s1, mulShift<30> (sub32 (L.t0, L.t1), coef));
-    L.t1 = lookup (tanh, L.s1);
-    L.s2 = add32 (L.s2, mulShift<30> (sub32 (L.t1, L.t2), coef));
-    L.t2 = lookup (tanh, L.s2);
-    L.s3 = add32 (L.s3, mulShift<30> (sub32 (L.t2, L.t3), coef));
-    L.t3 = lookup (tanh, L.s3);
-    const Vec y = S.twelveDb ? L.s1 : L.s3;
+    EACH_GROUP L[h].s0 = add32 (L[h].s0, mulShift<30> (sub32 (in[h], L[h].t0), coef[h]));
+    EACH_GROUP L[h].t0 = lookup (tanh, L[h].s0);
+    EACH_GROUP L[h].s1 = add32 (L[h].s1, mulShift<30> (sub32 (L[h].t0, L[h].t1), coef[h]));
+    EACH_GROUP L[h].t1 = lookup (tanh, L[h].s1);
+    EACH_GROUP L[h].s2 = add32 (L[h].s2, mulShift<30> (sub32 (L[h].t1, L[h].t2), coef[h]));
+    EACH_GROUP L[h].t2 = lookup (tanh, L[h].s2);
+    EACH_GROUP L[h].s3 = add32 (L[h].s3, mulShift<30> (sub32 (L[h].t2, L[h].t3), coef[h]));
+    EACH_GROUP L[h].t3 = lookup (tanh, L[h].s3);
 
-    if (! amplifierOutOfRange (y))
-        return amplifier (S, y, g);
-    alignas (32) int64_t out[4];
-    for (int j = 0; j < 4; ++j)
-        out[j] = amplifierOut (laneOf (y, j), bp.resonanceComp, bp.driveOut, laneOf (g, j));
-    return _mm256_load_si256 ((const Vec*) out);
+    // The amplifier.
+    EACH_GROUP
+    {
+        const Vec y = S.twelveDb ? L[h].s1 : L[h].s3;
+        if (! amplifierOutOfRange (y))
+        {
+            out[h] = amplifier (S, y, g[h]);
+            continue;
+        }
+        alignas (32) int64_t lanes[4];
+        for (int j = 0; j < 4; ++j)
+            lanes[j] = amplifierOut (laneOf (y, j), bp.resonanceComp, bp.driveOut, laneOf (g[h], j));
+        out[h] = _mm256_load_si256 ((const Vec*) lanes);
+    }
 }
+
+#undef EACH_GROUP
 
 // Both lanes' pans summed over the lanes: left in the low 32 bits, right in the high.
 AVX2 inline uint64_t panSum (Vec left, Vec right)
@@ -223,12 +244,18 @@ AVX2_CALL void vectorPass (Voice* const* voices, int n, const GroupScratch& g, c
             coef[h] = load4 (g.cutoff (k) + 4 * h);
         for (int i = k * factor; i < (k + 1) * factor; ++i)
         {
+            Vec x[H], gain[H], o[H];
+            for (int h = 0; h < H; ++h)
+            {
+                x[h] = load4 (g.mix (i) + 4 * h);
+                gain[h] = load4 (g.gain (i) + 4 * h);
+            }
+            subSample<H> (L, S, x, coef, gain, bp, o);
             Vec left = _mm256_setzero_si256(), right = _mm256_setzero_si256();
             for (int h = 0; h < H; ++h)
             {
-                const Vec o = subSample (L[h], S, load4 (g.mix (i) + 4 * h), coef[h], load4 (g.gain (i) + 4 * h), bp);
-                left = add32 (left, mulShift<24> (o, L[h].panLeft));
-                right = add32 (right, mulShift<24> (o, L[h].panRight));
+                left = add32 (left, mulShift<24> (o[h], L[h].panLeft));
+                right = add32 (right, mulShift<24> (o[h], L[h].panRight));
             }
             const uint64_t sums = panSum (left, right);
             mixL[i] = (int32_t) ((uint32_t) mixL[i] + (uint32_t) sums);
