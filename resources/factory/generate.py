@@ -274,7 +274,8 @@ def write_levels(levels, keys):
 
 
 def match_levels(audit_path, levels, fixed_keys, target=None):
-    """New masters from an audit table: every preset that is not fixed meets the fixed lines' mean."""
+    """New masters from an audit table: every preset that is not fixed meets the target (by default halfway
+    between the quietest and the loudest fixed line)."""
     rows = []
     with open(audit_path, encoding="utf-8") as f:
         header = f.readline().rstrip("\n").split("\t")
