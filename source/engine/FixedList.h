@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    T items[Capacity] {};
+    T items[static_cast<unsigned> (Capacity)] {};
     int count = 0;
 };
 
