@@ -2,13 +2,13 @@
 // The chunk render of the active voices, in three passes that keep each voice's arithmetic and the order
 // of its random draws exactly as a sub-sample-by-sub-sample render would:
 //   1. control: per host-rate step the envelopes, LFO, portamento, drift and the control values (pitch
-//      increments, pulse width, DCO-2 level, cutoff, gain target), then the noise draws of the step's
-//      sub-samples, which share the voice's random state with the drift;
-//   2. oscillators: DCO-1, DCO-2 and the sub of every sub-sample, plus the noise, into the mixer sum;
-//   3. output: HPF, bass boost, VCF and amplifier of a group of voices side by side, so that the long
-//      dependency chains of their ladders overlap, summed into the oversampled mix buffers. The values
-//      this pass reads are laid out voice by voice within each sub-sample, so that it can also run on
-//      four voices per vector instruction (see VoiceOutputPass.h).
+//      increments, pulse width, DCO-2 level, cutoff, gain ramp), then the noise draws of the step's
+//      sub-samples, which share the voice's random state with the drift; two voices step side by side;
+//   2. oscillators: DCO-1, DCO-2 and the sub of every sub-sample (a step in which nothing happens at once,
+//      see OscillatorRun.h), plus the noise, into the mixer sum;
+//   3. output: HPF, bass boost, VCF and amplifier of the group's voices side by side, summed into the
+//      oversampled mix buffers. The values this pass reads are laid out voice by voice within each
+//      sub-sample, so that it can also run on four voices per vector instruction (see VoiceOutputPass.h).
 
 #include "BlockParams.h"
 #include "Voice.h"
