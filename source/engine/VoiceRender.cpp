@@ -6,6 +6,7 @@
 #include "FixedPoint.h"
 #include "Lfo.h"
 #include "Mixer.h"
+#include "NoiseDraws.h"
 #include "OscillatorRun.h"
 #include "Portamento.h"
 #include "VoiceSignal.h"
@@ -13,7 +14,7 @@
 namespace
 {
 // Pass 1: the frame's control step (envelopes, samples since trigger, LFO and its delay, portamento,
-// drift), the signal path's control values, and the noise draws of the step's sub-samples.
+// drift) and the signal path's control values; then the noise draws of the step's sub-samples.
 struct ControlContext
 {
     bool ownLfo;
@@ -70,37 +71,30 @@ inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& 
             g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
     v.ampGain = v.ampTarget;
 
-    // The random state in a register while the noise is drawn: the stores into the chunk could
-    // otherwise be taken for stores into the voice.
-    uint32_t random = v.random;
+    // The values in registers: the stores into the chunk could otherwise be taken for stores into the voice.
     const uint32_t inc1 = v.inc1, inc2 = v.inc2, threshold = v.pwThreshold;
     for (int i = k * factor; i < (k + 1) * factor; ++i)
     {
         c.inc1[i] = inc1;
         c.inc2[i] = inc2;
         c.pwThreshold[i] = threshold;
-        c.noise[i] = noiseSources (random, x.levelNoise);
     }
-    v.random = random;
 }
 
-// The control pass of one voice, or of two voices step by step side by side, so that the long chains of
-// their random draws overlap.
-void controlPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
-{
-    const ControlContext x (bp);
-    for (int k = 0; k < count; ++k)
-        controlStep (v, bp, x, c, g, j, k);
-}
-
-void controlPass (Voice& v, Voice& w, const BlockParams& bp, VoiceChunk& c, VoiceChunk& d, GroupScratch& g, int j,
+// The control pass of m voices (1 … kSideBySide) from voice j of the group, step by step side by side:
+// after each step the noise of its sub-samples, drawn for all of them together.
+void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
                   int count) noexcept
 {
     const ControlContext x (bp);
+    uint32_t* states[GroupScratch::kSideBySide];
+    for (int b = 0; b < m; ++b)
+        states[b] = &voices[b]->random;
     for (int k = 0; k < count; ++k)
     {
-        controlStep (v, bp, x, c, g, j, k);
-        controlStep (w, bp, x, d, g, j + 1, k);
+        for (int b = 0; b < m; ++b)
+            controlStep (*voices[b], bp, x, chunks[b], g, j + b, k);
+        drawNoise (states, m, x.levelNoise, x.factor, g.noise (k * x.factor) + j, g.lanes);
     }
 }
 
@@ -162,8 +156,9 @@ void runOscillator (const BlockParams& bp, int waveform, Oscillator& osc, const 
 
 // Pass 2: each oscillator over all sub-samples of the chunk in turn (the coupling of the cross-
 // modulation modes and of the sub runs one way only, from the oscillator run first), then the mixer sum.
-void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
+void oscillatorPass (Voice& v, const BlockParams& bp, const VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
 {
+    OscillatorScratch& o = g.oscillators;
     using namespace mixdetail;
     const int n = bp.factor * count;
     const int mode = bp.xmodMode;
@@ -171,46 +166,45 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
     switch (mode)
     {
         case xmod::sync1:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, c.wrap1, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, o.wrap1, o.d2, o.wrap2, n);
             break;
         case xmod::sync2:
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, c.wrap2, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, o.wrap2, o.d1, o.wrap1, n);
             break;
         case xmod::crossMod:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
             for (int i = 0; i < n; ++i)
-                c.work[i] = modulatedIncrement (c.d1[i], bp.xmodDepth, c.inc2[i]);
-            runOscillator (bp, bp.wave2, v.dco2, c.work, c.pwThreshold, nullptr, c.d2, c.wrap2, n, false);
+                o.work[i] = modulatedIncrement (o.d1[i], bp.xmodDepth, c.inc2[i]);
+            runOscillator (bp, bp.wave2, v.dco2, o.work, c.pwThreshold, nullptr, o.d2, o.wrap2, n, false);
             break;
         case xmod::ring:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
             break;
         default:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, c.d1, c.wrap1, n);
+            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
             dco2Runs = dco2Audible (bp);
             if (dco2Runs)
-                runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, c.d2, c.wrap2, n);
+                runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
             break;
     }
 
     // The sub: its divider counts DCO-1's wraps whether it sounds or not.
     const int32_t division = subDivision (bp.subType);
     for (int i = 0; i < n; ++i)
-        c.subReset[i] = subDivider (v.subCount, c.wrap1[i], division);
+        o.subReset[i] = subDivider (v.subCount, o.wrap1[i], division);
     const bool subRuns = bp.levelSub > 0;
     if (subRuns)
     {
-        // The DCOs are done with their increments of DCO-2 and thresholds: the sub's take their place,
-        // and its wrap fractions, which nothing reads, DCO-2's.
+        // The sub's wrap fractions, which nothing reads, take DCO-2's place.
         for (int i = 0; i < n; ++i)
         {
-            c.work[i] = subIncrement (c.inc1[i], division);
-            c.pwThreshold[i] = kSubThreshold;
+            o.work[i] = subIncrement (c.inc1[i], division);
+            o.threshold[i] = kSubThreshold;
         }
-        runOscillator (bp, subWaveform (bp.subType), v.sub, c.work, c.pwThreshold, c.subReset, c.sub, c.wrap2, n);
+        runOscillator (bp, subWaveform (bp.subType), v.sub, o.work, o.threshold, o.subReset, o.sub, o.wrap2, n);
     }
 
     // The mixer sum of each sub-sample (the levels in registers: the stores into the rows could otherwise
@@ -219,6 +213,7 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
     const int32_t depth = bp.xmodDepth, level1 = bp.levelD1, levelSub = subRuns ? bp.levelSub : 0;
     const int lanes = g.lanes;
     int32_t* mix = g.mix (0) + j;
+    const int32_t* noise = g.noise (0) + j;
     for (int k = 0; k < count; ++k)
     {
         const int32_t level2 = c.dco2Level[k];
@@ -226,11 +221,11 @@ void oscillatorPass (Voice& v, const BlockParams& bp, VoiceChunk& c, GroupScratc
         {
             int64_t h;
             if (mode == xmod::ring)
-                h = ringPart (c.d1[i], c.d2[i], depth, level2);
+                h = ringPart (o.d1[i], o.d2[i], depth, level2);
             else
-                h = dco2Runs ? fx::mulQ24 (level2, c.d2[i]) : 0;
-            h += fx::mulQ24 (c.d1[i], level1) + fx::mulQ24 (subRuns ? c.sub[i] : 0, levelSub);
-            mix[i * lanes] = (int32_t) (h + c.noise[i]);
+                h = dco2Runs ? fx::mulQ24 (level2, o.d2[i]) : 0;
+            h += fx::mulQ24 (o.d1[i], level1) + fx::mulQ24 (subRuns ? o.sub[i] : 0, levelSub);
+            mix[i * lanes] = (int32_t) (h + noise[i * lanes]);
         }
     }
 }
@@ -243,17 +238,12 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     if (count < 1)
         return;
     scratch.lanes = GroupScratch::lanesFor (n);
-    int j = 0;
-    for (; j + 1 < n; j += 2)
+    for (int j = 0; j < n; j += GroupScratch::kSideBySide)
     {
-        controlPass (*voices[j], *voices[j + 1], bp, scratch.chunk[0], scratch.chunk[1], scratch, j, count);
-        oscillatorPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
-        oscillatorPass (*voices[j + 1], bp, scratch.chunk[1], scratch, j + 1, count);
-    }
-    if (j < n)
-    {
-        controlPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
-        oscillatorPass (*voices[j], bp, scratch.chunk[0], scratch, j, count);
+        const int m = n - j < GroupScratch::kSideBySide ? n - j : GroupScratch::kSideBySide;
+        controlPass (voices + j, m, bp, scratch.chunk, scratch, j, count);
+        for (int b = 0; b < m; ++b)
+            oscillatorPass (*voices[j + b], bp, scratch.chunk[b], scratch, j + b, count);
     }
     voiceOutputPass (voices, n, scratch, bp, mixL, mixR, count);
 }

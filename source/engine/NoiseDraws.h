@@ -1,0 +1,11 @@
+#pragma once
+// The noise and noise floor of one control step for several voices at once. Each voice draws from its own
+// random state, in the order of its sub-samples, exactly as the voice's own noise draws would; the voices
+// are independent, so where the processor has AVX2 eight of them draw in one vector.
+
+#include <cstdint>
+
+// Draws the noise of the factor sub-samples of one step for m voices (1 … 8): states[v] is voice v's random
+// state (advanced), levelNoise the noise level (Q24), and the value of sub-sample m of voice v goes to
+// rows[m * stride + v].
+void drawNoise (uint32_t* const* states, int m, int32_t levelNoise, int factor, int32_t* rows, int stride) noexcept;
