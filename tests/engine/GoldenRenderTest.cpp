@@ -3,6 +3,7 @@
 // bit changes a digest. A digest may only change as a deliberate fix of the sound, named as such.
 
 #include "CpuFeatures.h"
+#include "RenderDigest.h"
 #include "SynthEngine.h"
 
 #include "ParamTable.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -122,23 +122,11 @@ Rendered renderScenario (const Scenario& s)
         pos += n;
     }
 
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = kDigestStart;
+    foldDigest (h, left.data(), right.data(), kSamples);
     float peak = 0.0f;
-    auto feed = [&h] (float f) {
-        uint32_t bits;
-        std::memcpy (&bits, &f, sizeof bits);
-        for (int b = 0; b < 4; ++b)
-        {
-            h ^= (bits >> (8 * b)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    };
     for (int i = 0; i < kSamples; ++i)
-    {
-        feed (left[(size_t) i]);
-        feed (right[(size_t) i]);
         peak = std::max (peak, std::max (std::fabs (left[(size_t) i]), std::fabs (right[(size_t) i])));
-    }
     return { h, peak };
 }
 

@@ -94,7 +94,7 @@ void run (const bench::WorkloadInfo& w, const Options& o)
     if (o.digest)
     {
         auto session = makeSession (w);
-        uint64_t digest = bench::kDigestStart;
+        uint64_t digest = kDigestStart;
         session->render (samples, &digest);
         std::printf ("   output digest     0x%016" PRIx64 "\n", digest);
     }

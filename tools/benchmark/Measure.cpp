@@ -1,8 +1,6 @@
 #include "Measure.h"
-#include "Workloads.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 
 namespace bench
@@ -35,21 +33,4 @@ double medianOf (std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-void foldDigest (uint64_t& digest, const float* left, const float* right, int count)
-{
-    auto fold = [&digest] (float f) {
-        uint32_t bits;
-        std::memcpy (&bits, &f, sizeof bits);
-        for (int b = 0; b < 4; ++b)
-        {
-            digest ^= (bits >> (8 * b)) & 0xffu;
-            digest *= 1099511628211ull;
-        }
-    };
-    for (int i = 0; i < count; ++i)
-    {
-        fold (left[i]);
-        fold (right[i]);
-    }
-}
 } // namespace bench

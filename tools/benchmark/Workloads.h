@@ -2,6 +2,8 @@
 // The benchmark's workloads: a sound, a held chord and a render loop in host blocks at 48 kHz. Building a
 // session (construction, prepare, sound, notes) is not timed; only render is.
 
+#include "RenderDigest.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,8 +46,4 @@ std::unique_ptr<Session> makeEngineSession (int workload);
 #if VELMOR_BENCHMARK_PROCESSOR
 std::unique_ptr<Session> makeProcessorSession (int workload);
 #endif
-
-// Folds count samples of both channels into a 64-bit FNV-1a digest.
-void foldDigest (uint64_t& digest, const float* left, const float* right, int count);
-constexpr uint64_t kDigestStart = 14695981039346656037ull;
 } // namespace bench
