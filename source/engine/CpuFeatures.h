@@ -7,10 +7,13 @@
 #define VELMOR_HAS_AVX2_DISPATCH 1
 #define VELMOR_TARGET_AVX2 __attribute__ ((target ("avx2")))
 #define VELMOR_ALWAYS_INLINE inline __attribute__ ((always_inline))
+// A small helper of the AVX2 forms, always inlined into them.
+#define VELMOR_AVX2_INLINE VELMOR_TARGET_AVX2 __attribute__ ((always_inline)) inline
 #else
 #define VELMOR_HAS_AVX2_DISPATCH 0
 #define VELMOR_TARGET_AVX2
 #define VELMOR_ALWAYS_INLINE inline
+#define VELMOR_AVX2_INLINE inline
 #endif
 
 namespace cpu

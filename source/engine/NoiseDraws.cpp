@@ -23,12 +23,10 @@ void drawNoisePlain (uint32_t* const* states, int m, int32_t levelNoise, int fac
 }
 
 #if VELMOR_HAS_AVX2_DISPATCH
-#define AVX2 VELMOR_TARGET_AVX2 __attribute__ ((always_inline)) inline
-
 using Vec = __m256i;
 
 // xorshift32 on eight lanes.
-AVX2 Vec xorshift (Vec& x)
+VELMOR_AVX2_INLINE Vec xorshift (Vec& x)
 {
     x = _mm256_xor_si256 (x, _mm256_slli_epi32 (x, 13));
     x = _mm256_xor_si256 (x, _mm256_srli_epi32 (x, 17));
@@ -37,7 +35,7 @@ AVX2 Vec xorshift (Vec& x)
 }
 
 // (int32_t) ((level × d) >> 24) of eight lanes, the products formed in 64 bits.
-AVX2 Vec mulQ24 (Vec level, Vec d)
+VELMOR_AVX2_INLINE Vec mulQ24 (Vec level, Vec d)
 {
     const Vec even = _mm256_srli_epi64 (_mm256_mul_epi32 (level, d), 24);
     const Vec odd = _mm256_mul_epi32 (level, _mm256_srli_epi64 (d, 32));

@@ -20,8 +20,6 @@
 
 #include <cstring>
 
-#define AVX2 VELMOR_TARGET_AVX2 __attribute__ ((always_inline))
-#define AVX2_CALL VELMOR_TARGET_AVX2
 
 namespace
 {
@@ -32,22 +30,25 @@ constexpr int32_t kVectorLimit = 1 << 29;
 // Filter outputs the vector amplifier accepts.
 constexpr int32_t kAmplifierLimit = 1 << 27;
 
-AVX2 inline Vec add32 (Vec a, Vec b) { return _mm256_add_epi32 (a, b); }
-AVX2 inline Vec sub32 (Vec a, Vec b) { return _mm256_sub_epi32 (a, b); }
-AVX2 inline Vec splat (int32_t v) { return _mm256_set1_epi64x (v); }
+VELMOR_AVX2_INLINE Vec add32 (Vec a, Vec b) { return _mm256_add_epi32 (a, b); }
+VELMOR_AVX2_INLINE Vec sub32 (Vec a, Vec b) { return _mm256_sub_epi32 (a, b); }
+VELMOR_AVX2_INLINE Vec splat (int32_t v) { return _mm256_set1_epi64x (v); }
 
 // (int32) ((a × b) >> shift) of the low halves.
 template <int shift>
-AVX2 inline Vec mulShift (Vec a, Vec b)
+VELMOR_AVX2_INLINE Vec mulShift (Vec a, Vec b)
 {
     return _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), shift);
 }
 
 // Four consecutive 32-bit values, one per lane.
-AVX2 inline Vec load4 (const int32_t* p) { return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
+VELMOR_AVX2_INLINE Vec load4 (const int32_t* p)
+{
+    return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p));
+}
 
 // fx::clamp32 ((int64_t) a − b) of 32-bit a and b: the difference, or the limit it ran past.
-AVX2 inline Vec subSaturated (Vec a, Vec b)
+VELMOR_AVX2_INLINE Vec subSaturated (Vec a, Vec b)
 {
     const Vec r = _mm256_sub_epi32 (a, b);
     const Vec overflow = _mm256_srai_epi32 (_mm256_and_si256 (_mm256_xor_si256 (a, b), _mm256_xor_si256 (a, r)), 31);
@@ -58,7 +59,7 @@ AVX2 inline Vec subSaturated (Vec a, Vec b)
 // tableLookup of every lane. Inputs beyond ±2^27 are clamped to exactly ±2^27, where the interpolation
 // reads the first or the last entry with a zero fraction: the plain lookup's clip. Each lane reads its
 // entry and the next as one 64-bit pair (the tables carry a copy of their last entry behind it).
-AVX2 inline Vec lookup (const int32_t* table, Vec x)
+VELMOR_AVX2_INLINE Vec lookup (const int32_t* table, Vec x)
 {
     const Vec limit = _mm256_set1_epi32 (0x8000000);
     const Vec xc = _mm256_min_epi32 (_mm256_max_epi32 (x, _mm256_set1_epi32 (-0x8000000)), limit);
@@ -89,16 +90,16 @@ struct Settings
 };
 
 // Lane j of v as the 32-bit value it holds.
-AVX2_CALL inline int32_t laneOf (Vec v, int j)
+VELMOR_TARGET_AVX2 inline int32_t laneOf (Vec v, int j)
 {
     alignas (32) int64_t a[4];
     _mm256_store_si256 ((Vec*) a, v);
     return (int32_t) a[j];
 }
 
-AVX2 inline Vec lanesOf (const int32_t (&a)[4]) { return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]); }
+VELMOR_AVX2_INLINE Vec lanesOf (const int32_t (&a)[4]) { return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]); }
 
-AVX2_CALL void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
+VELMOR_TARGET_AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
 {
     int32_t hpf[4] {}, boost[4] {}, s[4][4] {}, t[4][4] {}, prev[4] {}, panL[4] {}, panR[4] {};
     for (int j = 0; j < 4 && first + j < n; ++j)
@@ -120,7 +121,7 @@ AVX2_CALL void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
           lanesOf (panR) };
 }
 
-AVX2_CALL void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
+VELMOR_TARGET_AVX2 void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
 {
     for (int j = 0; j < 4 && first + j < n; ++j)
     {
@@ -139,7 +140,7 @@ AVX2_CALL void storeLanes (const Lanes& L, Voice* const* voices, int first, int 
 }
 
 // The amplifier of four lanes: resonance compensation, drive out and gain g, then the soft tanh, doubled.
-AVX2 inline Vec amplifier (const Settings& S, Vec y, Vec g)
+VELMOR_AVX2_INLINE Vec amplifier (const Settings& S, Vec y, Vec g)
 {
     const Vec w = mulShift<24> (mulShift<24> (y, S.resonanceComp), S.driveOut);
     // (w × g) >> 25, clamped to ±2^27 in 64 bits before its low half is taken.
@@ -154,7 +155,7 @@ AVX2 inline Vec amplifier (const Settings& S, Vec y, Vec g)
 }
 
 // True when a lane's filter output y lies beyond the vector amplifier's range.
-AVX2 inline bool amplifierOutOfRange (Vec y)
+VELMOR_AVX2_INLINE bool amplifierOutOfRange (Vec y)
 {
     const Vec low = _mm256_slli_epi64 (y, 32); // the low halves, in the high halves' place
     const Vec beyond = _mm256_or_si256 (_mm256_cmpgt_epi32 (low, _mm256_set1_epi32 (kAmplifierLimit)),
@@ -168,7 +169,7 @@ AVX2 inline bool amplifierOutOfRange (Vec y)
 #define EACH_GROUP _Pragma ("GCC unroll 4") for (int h = 0; h < H; ++h)
 
 template <int H>
-AVX2 inline void subSample (Lanes* L, const Settings& S, const Vec* x, const Vec* coef, const Vec* g,
+VELMOR_AVX2_INLINE void subSample (Lanes* L, const Settings& S, const Vec* x, const Vec* coef, const Vec* g,
                             const BlockParams& bp, Vec* out)
 {
     // High-pass, then the bass boost's low shelf, then the ladder's input stage with the averaged
@@ -218,7 +219,7 @@ AVX2 inline void subSample (Lanes* L, const Settings& S, const Vec* x, const Vec
 #undef EACH_GROUP
 
 // Both lanes' pans summed over the lanes: left in the low 32 bits, right in the high.
-AVX2 inline uint64_t panSum (Vec left, Vec right)
+VELMOR_AVX2_INLINE uint64_t panSum (Vec left, Vec right)
 {
     const Vec both = _mm256_blend_epi32 (left, _mm256_slli_epi64 (right, 32), 0xaa);
     __m128i s = _mm_add_epi32 (_mm256_castsi256_si128 (both), _mm256_extracti128_si256 (both, 1));
@@ -228,8 +229,8 @@ AVX2 inline uint64_t panSum (Vec left, Vec right)
 
 // H groups of four lanes (the voices from lane 0) side by side.
 template <int H, int factor>
-AVX2_CALL void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
-                      int32_t* mixR, int count)
+VELMOR_TARGET_AVX2 void vectorPass (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp,
+                                    int32_t* mixL, int32_t* mixR, int count)
 {
     const Settings S { splat (bp.hpfCoef),   splat (bp.boostAmount),   splat (bp.boostCoef), splat (bp.driveIn),
                        splat (bp.resonance), splat (bp.resonanceComp), splat (bp.driveOut),  bp.twelveDb };
@@ -269,7 +270,7 @@ AVX2_CALL void vectorPass (Voice* const* voices, int n, const GroupScratch& g, c
 
 // True when the chunk's mixer sums (with the unused lanes at zero) and the voices' starting filter
 // states lie within the vector pass's range.
-AVX2_CALL bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples)
+VELMOR_TARGET_AVX2 bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples)
 {
     auto inside = [] (int32_t v) { return v > -kVectorLimit && v < kVectorLimit; };
     for (int j = 0; j < n; ++j)
