@@ -29,3 +29,38 @@ function(velmor_link_shared_code target)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:VELMOR,COMPILE_DEFINITIONS>)
   target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:VELMOR,COMPILE_OPTIONS>)
 endfunction()
+
+# The framework's VST3 state reader trusts the size of the private data it keeps at the end of a state: it
+# subtracts that size from the state's without a bound, so one damaged byte makes it read far outside the
+# state before the plug-in sees any of it. The wrapper is compiled from a copy made here, in which a size
+# that does not fit hands the whole state to the plug-in, as a state without private data is handed on.
+# Every state that fits is read exactly as before.
+set(VELMOR_VST3_WRAPPER "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+set(VELMOR_VST3_MEND "${CMAKE_BINARY_DIR}/vst3-wrapper")
+file(READ "${VELMOR_VST3_WRAPPER}" velmor_wrapper_text)
+set(velmor_unbounded "                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);")
+string(FIND "${velmor_wrapper_text}" "${velmor_unbounded}" velmor_unbounded_at)
+if(velmor_unbounded_at EQUAL -1)
+  message(FATAL_ERROR "The VST3 wrapper's private-data size check is not where expected in ${VELMOR_VST3_WRAPPER}")
+endif()
+string(REPLACE "${velmor_unbounded}" "\
+                constexpr auto velmorTrailer = 2 * sizeof (uint64);
+                if (size < jucePrivDataIdentifierSize + velmorTrailer
+                     || privateDataSize > size - jucePrivDataIdentifierSize - velmorTrailer)
+                {
+                    pluginInstance->setStateInformation (data, sizeAsInt);
+                    return;
+                }
+${velmor_unbounded}" velmor_wrapper_text "${velmor_wrapper_text}")
+file(WRITE "${VELMOR_VST3_MEND}/VST3/juce_VST3_Wrapper.cpp.in" "${velmor_wrapper_text}")
+configure_file("${VELMOR_VST3_MEND}/VST3/juce_VST3_Wrapper.cpp.in" "${VELMOR_VST3_MEND}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
+file(WRITE "${VELMOR_VST3_MEND}/juce_audio_plugin_client_VST3.cpp.in" "#include \"VST3/juce_VST3_Wrapper.cpp\"\n")
+configure_file("${VELMOR_VST3_MEND}/juce_audio_plugin_client_VST3.cpp.in"
+               "${VELMOR_VST3_MEND}/juce_audio_plugin_client_VST3.cpp" COPYONLY)
+
+get_target_property(velmor_vst3_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+list(TRANSFORM velmor_vst3_sources REPLACE ".*/juce_audio_plugin_client_VST3\\.cpp$"
+     "${VELMOR_VST3_MEND}/juce_audio_plugin_client_VST3.cpp")
+set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${velmor_vst3_sources}")
+# The copy's relative includes ("../utility/...") resolve against the wrapper's own folder.
+target_include_directories(juce_audio_plugin_client_VST3 INTERFACE "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3")

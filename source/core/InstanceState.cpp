@@ -85,18 +85,33 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
     const auto* bytes = static_cast<const uint8_t*> (data);
     if (readLittleEndian (bytes) != kStateMagic)
         return;
+
+    // A text shorter than its stored length was cut off: it is not applied, even where what arrived parses.
     const uint32_t length = readLittleEndian (bytes + 4);
-    if (length == 0)
+    if (length == 0 || (size_t) size - 8 < (size_t) length)
         return;
 
-    const size_t textBytes = juce::jmin ((size_t) size - 8, (size_t) length);
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) textBytes);
-    const auto xml = juce::parseXML (text);
-    if (xml == nullptr || ! xml->hasTagName ("VELMOR"))
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length);
+    juce::XmlDocument document (text);
+    const auto xml = document.getDocumentElement();
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != "VELMOR")
         return;
+
+    // The state written from now on holds what was applied, in the form a new instance writes: one child
+    // per parameter, in the order the state had, with the value the parameter took; nothing else of the
+    // blob is kept.
+    const auto previous = params.copyState();
 
     applyingPreset = true;
     params.replaceState (juce::ValueTree::fromXml (*xml));
+    juce::ValueTree applied (previous.getType());
+    for (const auto& child : previous)
+    {
+        const auto id = child.getProperty ("id").toString();
+        if (const auto* value = params.getRawParameterValue (id))
+            applied.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", value->load() } }), nullptr);
+    }
+    params.replaceState (applied);
     applyingPreset = false;
 
     presetName = xml->getStringAttribute ("presetName", "Init");

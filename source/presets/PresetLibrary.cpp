@@ -131,15 +131,13 @@ juce::StringArray PresetLibrary::bankNames() const
 juce::File PresetLibrary::savePreset (const juce::String& bank, const juce::String& name,
                                       const juce::String& category, const float* values)
 {
-    const auto folder = banksFolder().getChildFile (sanitiseName (bank));
-    folder.createDirectory();
-
+    const auto folder = bankFolder (sanitiseName (bank));
     const auto safeName = sanitiseName (name);
-    const auto file = folder.getChildFile (safeName + ".velmor");
-    writeXmlFile (*makePresetXml (safeName, category, values), file);
+    const auto file = libraryEntry (folder, safeName, ".velmor");
+    const bool written = folder.createDirectory().wasOk() && writeXmlFile (*makePresetXml (safeName, category, values), file);
 
     rescan();
-    return file;
+    return written ? file : juce::File();
 }
 
 bool PresetLibrary::deletePreset (const PresetRecord& record)
@@ -161,7 +159,7 @@ bool PresetLibrary::deletePreset (const PresetRecord& record)
 
 bool PresetLibrary::createBank (const juce::String& name)
 {
-    const bool ok = banksFolder().getChildFile (sanitiseName (name)).createDirectory().wasOk();
+    const bool ok = bankFolder (sanitiseName (name)).createDirectory().wasOk();
     rescan();
     return ok;
 }

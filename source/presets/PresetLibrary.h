@@ -45,7 +45,7 @@ public:
     const juce::StringArray& favouriteKeys() const { return favourites; }
 
     // Writes a user preset into the bank's folder (overwriting a file of the same name) and
-    // rescans. Returns the file written.
+    // rescans. Returns the file written, or no file (juce::File()) when it could not be written.
     juce::File savePreset (const juce::String& bank, const juce::String& name, const juce::String& category,
                            const float* values);
 
@@ -57,8 +57,10 @@ public:
     bool createBank (const juce::String& name);
 
     // Imports the tones of a JX-8P / Super JX dump as user presets and rescans. Returns the number
-    // imported; gives back the bank they went to and the index of the first one (-1 if none).
-    int importSyxFile (const juce::File& file, juce::String* bankOut = nullptr, int* firstIndexOut = nullptr);
+    // written; gives back the bank they went to, the index of the first one (-1 if none) and the
+    // number of tones found that could not be written.
+    int importSyxFile (const juce::File& file, juce::String* bankOut = nullptr, int* firstIndexOut = nullptr,
+                       int* failedOut = nullptr);
 
 private:
     void addFactoryPresets();

@@ -5,10 +5,12 @@
 #include "PresetLibrary.h"
 #include "SysexImport.h"
 
-int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut, int* firstIndexOut)
+int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut, int* firstIndexOut, int* failedOut)
 {
     if (firstIndexOut != nullptr)
         *firstIndexOut = -1;
+    if (failedOut != nullptr)
+        *failedOut = 0;
 
     juce::MemoryBlock data;
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
@@ -19,9 +21,9 @@ int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut,
         return 0;
 
     const bool single = tones.size() == 1;
-    const auto bank = single ? juce::String ("SYX Imports") : sanitiseName (file.getFileNameWithoutExtension());
-    const auto folder = banksFolder().getChildFile (bank);
-    folder.createDirectory();
+    const auto folder = bankFolder (single ? juce::String ("SYX Imports") : sanitiseName (file.getFileNameWithoutExtension()));
+    const auto bank = folder.getFileName();
+    const bool haveFolder = folder.createDirectory().wasOk();
 
     int count = 0;
     juce::String firstName;
@@ -30,17 +32,19 @@ int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut,
     {
         const auto baseName = sanitiseName (juce::String::fromUTF8 (tone.name.c_str()));
         auto name = baseName;
-        auto target = folder.getChildFile (name + ".velmor");
+        auto target = libraryEntry (folder, name, ".velmor");
 
         // Several tones never overwrite each other or earlier imports: later ones get numbered.
         if (! single)
             for (int n = 2; target.exists(); ++n)
             {
                 name = baseName + " " + juce::String (n);
-                target = folder.getChildFile (name + ".velmor");
+                target = libraryEntry (folder, name, ".velmor");
             }
 
-        writeXmlFile (*makePresetXml (name, juce::String::fromUTF8 (tone.category.c_str()), tone.values.data()), target);
+        const auto document = makePresetXml (name, juce::String::fromUTF8 (tone.category.c_str()), tone.values.data());
+        if (! haveFolder || ! writeXmlFile (*document, target))
+            continue;
 
         if (count == 0)
             firstName = name;
@@ -51,7 +55,9 @@ int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut,
 
     if (bankOut != nullptr)
         *bankOut = bank;
-    if (firstIndexOut != nullptr)
+    if (firstIndexOut != nullptr && count > 0)
         *firstIndexOut = find (bank, firstName);
+    if (failedOut != nullptr)
+        *failedOut = (int) tones.size() - count;
     return count;
 }

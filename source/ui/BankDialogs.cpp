@@ -28,8 +28,12 @@ void PresetBrowser::newBank()
 void PresetBrowser::createBankNamed (const juce::String& text)
 {
     const auto name = sanitiseName (text);
-    processor.library.createBank (name);
-    editor.browserBank = name;
+    if (! processor.library.createBank (name))
+    {
+        status.setText ("Could not create the bank \"" + name + "\".", juce::dontSendNotification);
+        return;
+    }
+    editor.browserBank = bankFolder (name).getFileName();   // the bank as its folder is named
     editor.browserCategory = "All";
     refresh();
 }

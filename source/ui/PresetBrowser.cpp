@@ -4,6 +4,7 @@
 #include "Palette.h"
 #include "SaveDialog.h"
 #include "StarButton.h"
+#include "SyxImportStatus.h"
 #include "VelmorEditor.h"
 #include "VelmorProcessor.h"
 
@@ -207,7 +208,7 @@ void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
         return;
 
     auto& library = processor.library;
-    int total = 0;
+    int total = 0, failed = 0;
     juce::String bank;
     // Each import rescans the library, so an index returned by an earlier file can move when a later
     // file adds a bank that sorts before it: the preset to load is remembered by bank and name.
@@ -217,10 +218,11 @@ void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
     for (const auto& file : files)
     {
         juce::String fileBank;
-        int first = -1;
-        const int count = library.importSyxFile (file, &fileBank, &first);
+        int first = -1, fileFailed = 0;
+        const int count = library.importSyxFile (file, &fileBank, &first, &fileFailed);
         total += count;
-        if (count > 0)
+        failed += fileFailed;
+        if (count > 0 || fileFailed > 0)
             bank = fileBank;
         if (! foundFirst && first >= 0)
         {
@@ -230,19 +232,17 @@ void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
         }
     }
 
-    if (total <= 0)
+    if (total > 0)
     {
-        status.setText ("No JX-8P / Super JX tone data found in the file.", juce::dontSendNotification);
-        return;
+        editor.browserBank = bank;
+        editor.browserCategory = "All";
+        if (foundFirst)
+            load (library.find (firstBank, firstName));
+        refresh();
+        showCurrentRow();
     }
-
-    editor.browserBank = bank;
-    editor.browserCategory = "All";
-    if (foundFirst)
-        load (library.find (firstBank, firstName));
-    refresh();
-    showCurrentRow();
-    status.setText ("Imported " + juce::String (total) + " tone(s) into \"" + bank + "\"", juce::dontSendNotification);
+    // After the refresh, which shows the preset count there.
+    status.setText (syxImportStatus (total, failed, bank), juce::dontSendNotification);
 }
 
 //==============================================================================

@@ -58,12 +58,19 @@ void SaveDialog::save()
 
     float values[kNumParams] = {};
     processor.captureValues (values);
-    processor.library.savePreset (bank, name, category, values);
+    const auto file = processor.library.savePreset (bank, name, category, values);
+    if (file == juce::File())
+    {
+        // The dialog stays open, so the sound can be saved under another name or bank.
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save preset",
+                                                "Could not write \"" + name + "\" into bank \"" + bank + "\".", {}, this);
+        return;
+    }
 
     processor.presetName = name;
-    processor.presetBank = bank;
+    processor.presetBank = file.getParentDirectory().getFileName();   // the bank as its folder is named
     processor.presetCategory = category;
-    processor.currentPreset = processor.library.find (bank, name);
+    processor.currentPreset = processor.library.find (processor.presetBank, name);
     processor.modified = false;
     ++processor.presetSerial;
 

@@ -400,7 +400,7 @@ bool VelmorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     auto& library = processor.library;
-    int count = 0;
+    int count = 0, failed = 0;
     int firstIndex = -1;
     juce::String bankName;
     // Every import rescans the library, which can move indices found earlier: the preset to load
@@ -412,8 +412,9 @@ void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
         const juce::File file (path);
         if (file.hasFileExtension ("syx"))
         {
-            int first = -1;
-            count += library.importSyxFile (file, &bankName, &first);
+            int first = -1, fileFailed = 0;
+            count += library.importSyxFile (file, &bankName, &first, &fileFailed);
+            failed += fileFailed;
             if (firstIndex < 0 && first >= 0)
             {
                 firstIndex = first;
@@ -423,14 +424,19 @@ void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
         }
         else if (file.hasFileExtension ("velmor"))
         {
-            const auto folder = banksFolder().getChildFile ("Imported");
-            folder.createDirectory();
-            file.copyFileTo (folder.getChildFile (file.getFileName()));
+            const auto folder = bankFolder ("Imported");
+            const auto target = libraryEntry (folder, file.getFileNameWithoutExtension(), ".velmor");
+            const bool copied = folder.createDirectory().wasOk() && file.copyFileTo (target);
             library.rescan();
             bankName = "Imported";
-            firstIndex = library.find ("Imported", file.getFileNameWithoutExtension());
+            if (! copied)
+            {
+                ++failed;
+                continue;
+            }
+            firstIndex = library.find ("Imported", target.getFileNameWithoutExtension());
             firstBank = bankName;
-            firstName = file.getFileNameWithoutExtension();
+            firstName = target.getFileNameWithoutExtension();
             ++count;
         }
     }
@@ -444,8 +450,14 @@ void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
         processor.loadPreset (firstIndex);
     }
 
-    message = count > 0 ? ("IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName).toUpperCase()
-                        : juce::String ("NO JX-8P / SUPER JX TONES FOUND");
+    if (failed > 0)
+        message = (count > 0 ? "IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName + ", "
+                             : juce::String())
+                + "COULD NOT WRITE " + juce::String (failed) + " INTO BANK " + bankName;
+    else
+        message = count > 0 ? "IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName
+                            : juce::String ("NO JX-8P / SUPER JX TONES FOUND");
+    message = message.toUpperCase();
     messageTime = now();
     refreshPresetState();
 }

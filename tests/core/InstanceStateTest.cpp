@@ -22,6 +22,14 @@ juce::MemoryBlock blobWithText (const juce::String& xml)
     return block;
 }
 
+// The blob's XML text; the whole blob when it does not have the blob's shape.
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    if (block.getSize() < 9)
+        return block.toBase64Encoding();
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
 float valueOf (VelmorProcessor& p, int index) { return p.params.getRawParameterValue (kParams[index].id)->load(); }
 } // namespace
 
@@ -157,5 +165,70 @@ TEST (InstanceState, LoadPresetAndTheModifiedFlag)
     {
         const float expected = juce::jlimit (kParams[i].min, kParams[i].max, values[i]);
         EXPECT_NEAR (captured[i], expected, 1.0e-6f) << kParams[i].id;
+    }
+}
+
+TEST (InstanceState, AWellFormedBlobComesBackByteForByte)
+{
+    VelmorProcessor a;
+    setParam (a, P::vcf_freq, 0.3125f);
+    setParam (a, P::chorus, 4.0f);
+    setParam (a, P::d2_fine, -12.5f);
+    const auto block = stateOf (a);
+
+    VelmorProcessor b;
+    b.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (textOf (stateOf (b)), textOf (block));
+    EXPECT_EQ (stateOf (b), block);
+}
+
+TEST (InstanceState, TheNextBlobHoldsWhatWasApplied)
+{
+    // Each hand-made blob and, after restoring it and saving again, the blob a processor holding the
+    // same sound and identity writes.
+    VelmorProcessor reference;
+    setParam (reference, P::master, 0.0f);
+    const auto canonical = stateOf (reference);
+    const auto canonicalText = textOf (canonical);
+
+    const juce::String damaged[] = {
+        canonicalText.replace ("<PARAM id=\"master\" value=\"0.0\"/>", "<PARAM id=\"master\" value=\"abc\"/>"),
+        canonicalText.replace ("<VELMOR ", "<VELMOR foreign=\"1\" ").replace ("</VELMOR>", "<FOREIGN a=\"b\"/></VELMOR>"),
+        canonicalText.replace ("presetName=\"Dance Bass\" presetBank=\"Velmor Factory\"",
+                               "presetBank=\"Velmor Factory\" presetName=\"Dance Bass\""),
+    };
+    for (const auto& text : damaged)
+    {
+        ASSERT_NE (text, canonicalText);
+        VelmorProcessor p;
+        const auto blob = blobWithText (text);
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (textOf (stateOf (p)), textOf (canonical));
+    }
+}
+
+TEST (InstanceState, DamagedBlobsChangeNothing)
+{
+    VelmorProcessor source;
+    const auto good = stateOf (source);
+    const auto text = textOf (good);
+
+    VelmorProcessor p;
+    p.loadPreset (p.library.find ("JX Tones", "SAW POLY"));
+    ASSERT_GE (p.currentPreset, 0);
+    setParam (p, P::vcf_res, 0.55f);
+    const auto before = stateOf (p);
+    const int serial = p.presetSerial.load();
+
+    juce::MemoryBlock cut (good.getData(), 155);
+    const auto flippedQuote = blobWithText (text.replace ("id=\"vcf_res\" value=\"", "id=\"vcf_res\" value='"));
+    const auto lowerCaseTag = blobWithText (text.replace ("<VELMOR ", "<velmor ").replace ("</VELMOR>", "</velmor>"));
+    const auto unclosed = blobWithText (text.replace ("</VELMOR>", ""));
+    for (const auto& blob : { cut, flippedQuote, lowerCaseTag, unclosed })
+    {
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (textOf (stateOf (p)), textOf (before));
+        EXPECT_EQ (p.presetSerial.load(), serial);
+        EXPECT_EQ (p.presetName, "SAW POLY");
     }
 }

@@ -1,5 +1,6 @@
 #include "PresetLibrary.h"
 #include "SyxDumps.h"
+#include "SyxImportStatus.h"
 #include "TempLibrary.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,43 @@ TEST_F (SyxImportTest, BankNameIsMadeSafe)
     EXPECT_EQ (bank, "Untitled");
     EXPECT_TRUE (folder.getChildFile ("Banks/Untitled/ONE.velmor").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("Banks/ONE.velmor").exists());
+}
+
+TEST_F (SyxImportTest, TonesThatCannotBeWrittenAreNotCounted)
+{
+    const auto data = concat ({ fullToneMessage (toneBytes ("ONE")), fullToneMessage (toneBytes ("TWO")) });
+    PresetLibrary library;
+    juce::String bank;
+    int first = -2, failed = -1;
+
+    // A file standing where the bank folder should go: nothing can be written.
+    folder.getChildFile ("Banks").createDirectory();
+    ASSERT_TRUE (folder.getChildFile ("Banks/Blocked").replaceWithText ("x"));
+    EXPECT_EQ (library.importSyxFile (writeDump (dumps, "Blocked.syx", data), &bank, &first, &failed), 0);
+    EXPECT_EQ (failed, 2);
+    EXPECT_EQ (first, -1);
+    EXPECT_EQ (bank, "Blocked");
+
+    // A folder that is not empty standing where a single tone's file should go.
+    ASSERT_TRUE (folder.getChildFile ("Banks/SYX Imports/ONE.velmor").createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("Banks/SYX Imports/ONE.velmor/inside").replaceWithText ("x"));
+    const auto single = writeDump (dumps, "One.syx", fullToneMessage (toneBytes ("ONE")));
+    EXPECT_EQ (library.importSyxFile (single, &bank, &first, &failed), 0);
+    EXPECT_EQ (failed, 1);
+    EXPECT_EQ (first, -1);
+    EXPECT_EQ (library.find ("SYX Imports", "ONE"), -1);
+}
+
+TEST (SyxImportStatus, Table)
+{
+    const std::tuple<int, int, const char*> cases[] = {
+        { 0, 0, "No JX-8P / Super JX tone data found in the file." },
+        { 2, 0, "Imported 2 tone(s) into \"Bank\"" },
+        { 0, 2, "Could not write 2 tone(s) into \"Bank\"" },
+        { 1, 1, "Imported 1 tone(s) into \"Bank\"; could not write 1" },
+    };
+    for (const auto& [written, failed, text] : cases)
+        EXPECT_EQ (syxImportStatus (written, failed, "Bank"), juce::String (text));
 }
 
 TEST_F (SyxImportTest, NothingFoundChangesNothing)

@@ -51,6 +51,12 @@ TEST (SanitiseName, Table)
         { "..x", "..x" },
         { "v1.2", "v1.2" },
         { juce::String::fromUTF8 ("Caf\xc3\xa9 \xe2\x99\xaa"), juce::String::fromUTF8 ("Caf\xc3\xa9 \xe2\x99\xaa") },
+        { "Big\nLead\x01\x7f", "BigLead" },          // control characters go, like the nine above
+        { juce::String::fromUTF8 ("A\xc2\x85" "B"), "AB" },
+        { " \x01 Lead", " Lead" },
+        { ".\t.", "Untitled" },
+        { "~", "~" },                              // the rest stays visible: paths are built literally
+        { "~TONE", "~TONE" },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (sanitiseName (text), expected) << "'" << text << "'";
@@ -238,6 +244,22 @@ TEST_F (UserLibraryTest, CreateBank)
     // A file standing where the bank folder should go.
     writeText (folder.getChildFile ("Banks/Blocked"), "x");
     EXPECT_FALSE (library.createBank ("Blocked"));
+}
+
+TEST_F (UserLibraryTest, SaveThatCannotWriteReturnsNoFile)
+{
+    PresetLibrary library;
+    const auto values = someValues();
+
+    // A file standing where the bank folder should go, then a folder that is not empty where the preset
+    // file should go.
+    writeText (folder.getChildFile ("Banks/Blocked"), "x");
+    EXPECT_EQ (library.savePreset ("Blocked", "Lead", "Lead", values.data()), juce::File());
+    writeText (folder.getChildFile ("Banks/Open/Lead.velmor/inside"), "x");
+    EXPECT_EQ (library.savePreset ("Open", "Lead", "Lead", values.data()), juce::File());
+
+    EXPECT_EQ (library.find ("Blocked", "Lead"), -1);
+    EXPECT_EQ (library.size(), 720);
 }
 
 TEST (FavouriteMigration, Table)

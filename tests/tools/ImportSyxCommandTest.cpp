@@ -9,7 +9,7 @@ protected:
     std::string dump (const juce::String& fileName, const Bytes& bytes)
     {
         folder.getChildFile ("dumps").createDirectory();
-        const auto file = folder.getChildFile ("dumps").getChildFile (fileName);
+        const auto file = libraryEntry (folder.getChildFile ("dumps"), fileName);   // a leading "~" taken literally
         file.replaceWithData (bytes.data(), bytes.size());
         return file.getFullPathName().toStdString();
     }
@@ -38,6 +38,31 @@ TEST_F (ImportSyxCommandTest, ImportsAndReportsAsTheBrowserDoes)
     result = runTool ({ "import-syx", empty });
     EXPECT_EQ (result.status, 1);
     EXPECT_EQ (result.out, "No JX-8P / Super JX tone data found in the file.\n");
+}
+
+TEST_F (ImportSyxCommandTest, DumpNamedTildeLandsInTheLibrary)
+{
+    // The file is named on the command line relative to the working folder, as a shell passes it.
+    const auto dumps = folder.getChildFile ("dumps");
+    dump ("~.syx", concat ({ fullToneMessage (toneBytes ("ONE")), fullToneMessage (toneBytes ("TWO")) }));
+    const auto result = runTool ({ "import-syx", "~.syx" }, dumps);
+    EXPECT_EQ (result.status, 0) << result.err;
+    EXPECT_EQ (result.out, "Imported 2 tone(s) into \"~\"\n");
+    EXPECT_TRUE (folder.getChildFile ("Banks").getChildFile ("~").isDirectory());
+
+    PresetLibrary library;
+    EXPECT_GE (library.find ("~", "TWO"), 0);
+}
+
+TEST_F (ImportSyxCommandTest, TonesThatCannotBeWrittenAreReported)
+{
+    const auto pair = dump ("Pair.syx", concat ({ fullToneMessage (toneBytes ("A")), fullToneMessage (toneBytes ("B")) }));
+    folder.getChildFile ("Banks").createDirectory();
+    ASSERT_TRUE (folder.getChildFile ("Banks/Pair").replaceWithText ("in the way"));
+
+    const auto result = runTool ({ "import-syx", pair });
+    EXPECT_EQ (result.status, 1);
+    EXPECT_EQ (result.out, "Could not write 2 tone(s) into \"Pair\"\n");
 }
 
 TEST_F (ImportSyxCommandTest, BadInput)

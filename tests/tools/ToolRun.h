@@ -23,10 +23,13 @@ inline std::string shellQuote (const std::string& text)
     return quoted + "'";
 }
 
-inline ToolResult runTool (const std::vector<std::string>& args)
+// Runs the tool with these arguments, in `workingFolder` when one is given.
+inline ToolResult runTool (const std::vector<std::string>& args, const juce::File& workingFolder = {})
 {
     const auto errFile = juce::File::createTempFile (".err");
     std::string command = shellQuote (VELMOR_TOOL_PATH);
+    if (workingFolder != juce::File())
+        command = "cd " + shellQuote (workingFolder.getFullPathName().toStdString()) + " && " + command;
     for (const auto& a : args)
         command += " " + shellQuote (a);
     command += " 2>" + shellQuote (errFile.getFullPathName().toStdString());

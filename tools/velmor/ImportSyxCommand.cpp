@@ -2,6 +2,8 @@
 // browser's import does, and prints the browser's status text for the result.
 #include "Commands.h"
 #include "PresetLibrary.h"
+#include "SyxImportStatus.h"
+#include "ArgumentFile.h"
 #include "ToolError.h"
 
 #include <cstdio>
@@ -16,7 +18,7 @@ int runImportSyx (Arguments& args)
         if (argument.rfind ("--", 0) == 0)
             throw ToolError ("unknown option '" + argument + "'");
 
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argument.c_str()));
+        const auto file = argumentFile (argument);
         if (! file.existsAsFile())
             throw ToolError ("cannot read file '" + argument + "'");
         files.push_back (file);
@@ -26,25 +28,19 @@ int runImportSyx (Arguments& args)
 
     // Files one after another; the bank reported is that of the last file that gave tones.
     PresetLibrary library;
-    int total = 0;
+    int total = 0, failed = 0;
     juce::String bank;
     for (const auto& file : files)
     {
         juce::String fileBank;
-        const int count = library.importSyxFile (file, &fileBank);
-        if (count > 0)
-        {
-            total += count;
+        int fileFailed = 0;
+        const int count = library.importSyxFile (file, &fileBank, nullptr, &fileFailed);
+        total += count;
+        failed += fileFailed;
+        if (count > 0 || fileFailed > 0)
             bank = fileBank;
-        }
     }
 
-    if (total == 0)
-    {
-        std::printf ("No JX-8P / Super JX tone data found in the file.\n");
-        return 1;
-    }
-
-    std::printf ("%s\n", ("Imported " + juce::String (total) + " tone(s) into \"" + bank + "\"").toRawUTF8());
-    return 0;
+    std::printf ("%s\n", syxImportStatus (total, failed, bank).toRawUTF8());
+    return total > 0 && failed == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 // velmor screenshot: the real editor on a processor holding the sound, painted off screen into a PNG.
+#include "ArgumentFile.h"
 #include "Commands.h"
 #include "SoundOptions.h"
 #include "ToolError.h"
@@ -81,7 +82,7 @@ int runScreenshot (Arguments& args)
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (options.out));
+    const juce::File file = argumentFile (options.out);
     file.deleteFile();
     bool written = false;
     {

@@ -1,8 +1,10 @@
-// Shared pieces of the smoke-test hosts: the plug-in path given on the command line, module loading, the
+// Shared pieces of our own plug-in hosts: the plug-in path given on the command line, module loading, the
 // level of a rendered signal and the check of a played note, and scattered parameter values.
 #pragma once
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -10,14 +12,16 @@
 
 namespace hosttest
 {
-// The plug-in given as --plugin=PATH (a path of the machine running wine, or a Windows path).
+// The plug-in given as --plugin=PATH (under wine: a path of the machine running wine, or a Windows path).
 const std::string& pluginPath();
 void setPluginPath (std::string path);
 
+#ifdef _WIN32
 // "/a/b" becomes "Z:\a\b", wine's drive for the Unix root; Windows paths are kept.
 std::wstring toWindowsPath (const std::string& path);
+#endif
 
-// Loads a DLL for the lifetime of the object.
+// Loads a DLL or shared object for the lifetime of the object.
 class Module
 {
 public:
@@ -30,7 +34,11 @@ public:
     void* symbol (const char* name) const;
 
 private:
+#ifdef _WIN32
     HMODULE handle = nullptr;
+#else
+    void* handle = nullptr;
+#endif
 };
 
 // Peak and RMS of a stereo signal; finite is false when any sample is NaN or infinite.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +23,7 @@ std::string& pluginPathStore()
 const std::string& pluginPath() { return pluginPathStore(); }
 void setPluginPath (std::string path) { pluginPathStore() = std::move (path); }
 
+#ifdef _WIN32
 std::wstring toWindowsPath (const std::string& path)
 {
     std::wstring result;
@@ -44,6 +49,23 @@ void* Module::symbol (const char* name) const
 {
     return handle != nullptr ? reinterpret_cast<void*> (GetProcAddress (handle, name)) : nullptr;
 }
+#else
+Module::Module (const std::string& path)
+    : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
+{
+}
+
+Module::~Module()
+{
+    if (handle != nullptr)
+        dlclose (handle);
+}
+
+void* Module::symbol (const char* name) const
+{
+    return handle != nullptr ? dlsym (handle, name) : nullptr;
+}
+#endif
 
 Level measure (const std::vector<float>& samples)
 {

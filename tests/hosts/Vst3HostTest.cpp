@@ -1,10 +1,12 @@
-// The VST3 plug-in (VELMOR.vst3) loaded by our own host under wine: entry points, factory and class identity,
+// The VST3 plug-in (VELMOR.vst3) loaded by our own host, natively or under wine: entry points, factory and class identity,
 // parameters and buses, sound, state.
 #include "HostSupport.h"
 #include "Vst3Host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -14,11 +16,19 @@ namespace
 {
 constexpr int kParameterCount = 90;
 
-// The module inside the bundle, where a Windows host looks for it.
-std::string moduleInBundle (const std::string& bundle)
-{
-    return bundle + "/Contents/x86_64-win/VELMOR.vst3";
-}
+// The module inside the bundle where a host looks for it, and the names of the module's entry and exit
+// functions on this system.
+#ifdef _WIN32
+std::string moduleInBundle (const std::string& bundle) { return bundle + "/Contents/x86_64-win/VELMOR.vst3"; }
+constexpr const char* kEntryName = "InitDll";
+constexpr const char* kExitName = "ExitDll";
+bool enterModule (void* entry) { return reinterpret_cast<ModuleInitProc> (entry)(); }
+#else
+std::string moduleInBundle (const std::string& bundle) { return bundle + "/Contents/x86_64-linux/VELMOR.so"; }
+constexpr const char* kEntryName = "ModuleEntry";
+constexpr const char* kExitName = "ModuleExit";
+bool enterModule (void* entry) { return reinterpret_cast<bool (*) (void*)> (entry)(nullptr); }
+#endif
 
 class Vst3Host : public testing::Test
 {
@@ -26,9 +36,9 @@ protected:
     static void SetUpTestSuite()
     {
         module = std::make_unique<Module> (moduleInBundle (pluginPath()));
-        auto init = reinterpret_cast<ModuleInitProc> (module->symbol ("InitDll"));
+        auto* entry = module->symbol (kEntryName);
         auto getFactory = reinterpret_cast<GetFactoryProc> (module->symbol ("GetPluginFactory"));
-        initialised = init != nullptr && init();
+        initialised = entry != nullptr && enterModule (entry);
         factory = getFactory != nullptr ? getFactory() : nullptr;
     }
 
@@ -37,7 +47,7 @@ protected:
         if (factory != nullptr)
             factory->release();
         factory = nullptr;
-        if (auto exit = reinterpret_cast<ModuleInitProc> (module->symbol ("ExitDll")); exit != nullptr && initialised)
+        if (auto exit = reinterpret_cast<ModuleInitProc> (module->symbol (kExitName)); exit != nullptr && initialised)
             exit();
         module.reset();
     }
@@ -45,7 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (module->isLoaded()) << "cannot load " << moduleInBundle (pluginPath());
-        ASSERT_TRUE (initialised) << "InitDll failed or is missing";
+        ASSERT_TRUE (initialised) << kEntryName << " failed or is missing";
         ASSERT_NE (factory, nullptr) << "GetPluginFactory failed or is missing";
         ASSERT_TRUE (findComponentClass (componentClass)) << "no audio module class";
     }
@@ -71,7 +81,7 @@ IPluginFactory* Vst3Host::factory = nullptr;
 
 TEST_F (Vst3Host, ExportsTheModuleEntryPoints)
 {
-    for (const char* name : { "GetPluginFactory", "InitDll", "ExitDll" })
+    for (const char* name : { "GetPluginFactory", kEntryName, kExitName })
         EXPECT_NE (module->symbol (name), nullptr) << name;
 }
 
@@ -205,6 +215,74 @@ TEST_F (Vst3Host, RestoresItsStateIntoASecondInstance)
         EXPECT_TRUE (sameSetting (given[i], restored[i], parameters[i].stepCount == 1))
             << "parameter " << i << " (" << toText (parameters[i].title) << ") given " << given[i] << ", restored "
             << restored[i];
+}
+
+// Damaged copies of a saved state: every byte of the end region, where the wrapper keeps its private data
+// and that data's size behind the synth's own blob (magic, length, text, zero byte), flipped one at a time;
+// the state cut at many lengths; and the private data's size replaced by huge values.
+std::vector<std::vector<char>> damagedCopies (const std::vector<char>& state)
+{
+    std::vector<std::vector<char>> copies;
+    uint32_t textLength = 0;
+    std::memcpy (&textLength, state.data() + 4, sizeof textLength);
+    const size_t endRegion = state.size() - std::min<size_t> (state.size(), 8 + textLength + 1);
+    for (size_t i = state.size() - endRegion; i < state.size(); ++i)
+    {
+        auto copy = state;
+        copy[i] = static_cast<char> (copy[i] ^ 0xff);
+        copies.push_back (copy);
+    }
+    for (size_t length : { size_t (1), size_t (8), size_t (9), size_t (155), state.size() / 2, state.size() - endRegion,
+                           state.size() - 24, state.size() - 23, state.size() - 16, state.size() - 1 })
+        copies.emplace_back (state.begin(), state.begin() + static_cast<long> (std::min (length, state.size())));
+
+    // The private data's size: 8 little-endian bytes before the 15-character identifier at the very end.
+    const size_t sizeAt = state.size() - 15 - 8;
+    for (uint64_t size : { uint64_t (state.size()), uint64_t (state.size() - 23), uint64_t (1) << 31, uint64_t (1) << 32,
+                           uint64_t (1) << 63, ~uint64_t (0) })
+    {
+        auto copy = state;
+        std::memcpy (copy.data() + sizeAt, &size, sizeof size);
+        copies.push_back (copy);
+    }
+    return copies;
+}
+
+TEST_F (Vst3Host, DamagedStatesLeaveTheSoundRestoredOrUnchanged)
+{
+    Vst3Instance source (factory, componentClass.cid);
+    Vst3Instance plugin (factory, componentClass.cid);
+    ASSERT_TRUE (source.isComplete());
+    ASSERT_TRUE (plugin.isComplete());
+
+    const auto parameters = source.synthParameters();
+    const auto scattered = scatteredValues (kParameterCount, 77u);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        source.controller->setParamNormalized (parameters[i].id, scattered[i]);
+    source.learnComponentState();
+    const auto state = source.saveState();
+    ASSERT_GT (state.size(), 200u);
+    ASSERT_EQ (std::memcmp (state.data(), "VC2!", 4), 0);
+    ASSERT_EQ (std::memcmp (state.data() + state.size() - 15, "JUCEPrivateData", 15), 0);
+
+    // The sound the damaged states land on, and the one they carry.
+    const auto before = plugin.saveState();
+    const auto unchanged = plugin.values (parameters);
+    ASSERT_TRUE (plugin.restoreState (state));
+    const auto restored = plugin.values (parameters);
+
+    plugin.start();
+    const auto damaged = damagedCopies (state);
+    for (size_t c = 0; c < damaged.size(); ++c)
+    {
+        ASSERT_TRUE (plugin.restoreState (before));
+        plugin.restoreState (damaged[c]);
+        const auto now = plugin.values (parameters);
+        EXPECT_TRUE (now == unchanged || now == restored) << "damaged copy " << c;
+
+        const auto level = measure (plugin.render (2));
+        EXPECT_TRUE (level.finite) << "damaged copy " << c;
+    }
 }
 } // namespace
 } // namespace hosttest

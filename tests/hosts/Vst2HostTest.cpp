@@ -1,4 +1,4 @@
-// The VST2 plug-in (libVELMOR.dll) loaded by our own host under wine: identity, parameters, sound, state.
+// The VST2 plug-in (libVELMOR.so, or libVELMOR.dll under wine) loaded by our own host: identity, parameters, sound, state.
 #include "HostSupport.h"
 #include "Vst2Host.h"
 
