@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh
+./scripts/setup.sh --windows
 deps="$(./scripts/mingw-deps.sh | tail -n1)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCHMARK=OFF -DVELMOR_MINGW_DEPS="$deps"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in Release, installs the plug-ins for this user and renders a demo.
+# Installs what the Linux build needs, builds the plug-ins and the velmor tool in Release (not the tests),
+# installs the plug-ins for this user and renders a demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCHMARK=OFF
+cmake --build build -j"$(nproc)" --target VELMOR_VST3 VELMOR_VST VELMOR_LV2 VELMOR_Standalone velmor
 
 artefacts=build/source/VELMOR_artefacts/Release
 mkdir -p ~/.vst3 ~/.vst ~/.lv2

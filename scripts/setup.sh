@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
-# Installs every build and test dependency from Debian's packages, when missing.
+# Installs what is missing from Debian's packages: what the Linux plug-ins and the velmor tool need to build,
+# and with --tests what the test suite needs too (GoogleTest, a virtual display, clang with libFuzzer and the
+# sanitizer runtimes, the LV2 tools), with --windows the MinGW-w64 cross toolchain and wine for the Windows
+# plug-ins (and the static MinGW libraries built from Debian's sources, once).
+#
+#   scripts/setup.sh [--tests] [--windows]
 set -euo pipefail
+
+tests=0
+windows=0
+for option in "$@"; do
+  case "$option" in
+    --tests) tests=1 ;;
+    --windows) windows=1 ;;
+    *) echo "usage: $0 [--tests] [--windows]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake pkg-config
   juce-modules-source fst-dev lv2-dev
   libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation xvfb xauth
-  # the Windows plug-ins: MinGW-w64 cross toolchain, zlib, Debian's source tools, and wine to run them
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev wine wine64
+  fonts-liberation
 )
+if [ "$tests" = 1 ]; then
+  packages+=(
+    libgtest-dev libgmock-dev xvfb xauth lilv-utils
+    # the fuzz targets and the sanitizer builds: clang with libFuzzer and the sanitizer runtimes
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  )
+fi
+if [ "$windows" = 1 ]; then
+  # the Windows plug-ins: MinGW-w64 cross toolchain, zlib, Debian's source tools, and wine to run them
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,5 +50,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The static MinGW libpng and libjpeg-turbo of the Windows build, from Debian's sources (built once, cached).
-"$(dirname "$0")/mingw-deps.sh" > /dev/null
+if [ "$windows" = 1 ]; then
+  # The static MinGW libpng and libjpeg-turbo of the Windows build, from Debian's sources (built once, cached).
+  "$(dirname "$0")/mingw-deps.sh" > /dev/null
+fi
