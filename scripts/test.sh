@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+./scripts/setup.sh --tests --windows
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCHMARK=ON
 cmake --build build -j"$(nproc)"
 # The editor tests need a display; a virtual one serves when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
