@@ -20,6 +20,9 @@ grep -q 'lv2:binary <libVELMOR.so>' "$lv2/manifest.ttl" || fail "LV2 manifest do
 grep -q 'lv2:InstrumentPlugin' "$lv2/dsp.ttl" || fail "LV2 plug-in is not an instrument"
 [ "$(grep -c 'a lv2:Parameter' "$lv2/dsp.ttl")" -eq 90 ] || fail "LV2 plug-in does not declare its 90 parameters"
 grep -q '^plug:vcf_freq' "$lv2/dsp.ttl" || fail "LV2 parameters are not named by their identifiers"
+! grep -q '<>' "$lv2"/*.ttl || fail "LV2 description holds an empty URI"
+grep -q 'foaf:mbox <mailto:' "$lv2/dsp.ttl" || fail "LV2 maintainer has no mailto: mailbox"
+grep -q 'doap:license <https://' "$lv2/dsp.ttl" || fail "LV2 plug-in declares no licence"
 
 [ -x "$artefacts/Standalone/VELMOR" ] || fail "no standalone app"
 echo "plug-in artefacts OK"
