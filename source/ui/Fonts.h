@@ -5,6 +5,9 @@
 
 namespace ui
 {
+// The family the panel asks for.
+constexpr const char* panelFontFamily = "Arial";
+
 // Arial at the given height, bold or plain.
 juce::Font makeFont (float height, bool bold);
 } // namespace ui

@@ -44,9 +44,21 @@ VelmorLookAndFeel::VelmorLookAndFeel()
     setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf0101114));
     setColour (juce::TooltipWindow::textColourId, text);
     setColour (juce::ScrollBar::thumbColourId, edge.brighter (0.3f));
+
+    // The framework keeps the faces it found by family name for the whole process, asking the look and feel
+    // that is the default at the time: faces found for Arial before this one took over are dropped.
+    if (faces.loaded())
+        juce::Typeface::clearTypefaceCache();
 }
 
 VelmorLookAndFeel::~VelmorLookAndFeel() = default;
+
+juce::Typeface::Ptr VelmorLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto face = faces.find (font))
+        return face;
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
 
 void VelmorLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height,
                                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize,

@@ -1,7 +1,9 @@
 #pragma once
 // The editor's hardware-panel style for the framework's stock widgets: rimmed gradient buttons,
 // knurled knobs with a lit pointer, faders with a cream thumb, amber-on-black combo boxes, thin
-// scroll-bar thumbs and dark rounded tooltips.
+// scroll-bar thumbs and dark rounded tooltips; the panel's text in its own faces where the system lacks Arial.
+
+#include "PanelTypefaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +14,11 @@ class VelmorLookAndFeel : public juce::LookAndFeel_V4
 public:
     VelmorLookAndFeel();
     ~VelmorLookAndFeel() override;
+
+    // Arial and the default sans-serif face resolve to the panel's faces where it has them (Linux), so
+    // every text drawn while this is the default look and feel, overlays, tooltips and editors included,
+    // is set in a face with Arial's metrics.
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
@@ -37,5 +44,8 @@ public:
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                            juce::Rectangle<int> parentArea) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+private:
+    PanelTypefaces faces;
 };
 } // namespace ui
