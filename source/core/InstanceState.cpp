@@ -112,6 +112,7 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
             applied.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", value->load() } }), nullptr);
     }
     params.replaceState (applied);
+    HostAnnouncement::announceAll (*this);
     applyingPreset = false;
 
     presetName = xml->getStringAttribute ("presetName", "Init");

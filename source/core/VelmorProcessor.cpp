@@ -44,6 +44,10 @@ void VelmorProcessor::prepareToPlay (double rate, int maximumBlockSize)
     const int size = juce::jmax (1, maximumBlockSize);
     scratch.setSize (2, size, false, true, false);
     collected.ensureSize (4096);
+
+    applyingPreset = true;
+    hostAnnouncement.prepared (*this);
+    applyingPreset = false;
 }
 
 bool VelmorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

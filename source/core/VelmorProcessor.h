@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 
+#include "HostAnnouncement.h"
 #include "ParamTable.h"
 #include "PresetLibrary.h"
 #include "SynthEngine.h"
@@ -78,6 +79,7 @@ private:
     std::array<std::atomic<float>*, kNumParams> rawValues {};
     int programIndex = 0;
     bool applyingPreset = false;
+    HostAnnouncement hostAnnouncement;
     double sampleRate = 44100.0;
 
     // Block-scoped work areas, sized in prepareToPlay so the callback does not allocate in steady state.
