@@ -9,10 +9,27 @@ endif()
 
 # JUCE's VST2 wrapper includes "pluginterfaces/vst2.x/aeffect.h"; the clean-room headers of fst-dev live in
 # pluginterfaces/fst/. A small forwarding copy in the build tree bridges the two names.
+#
+# fst declares the flags it has not confirmed as 0. Of those, the wrapper uses the output pins' flags, so a
+# host would see two inactive mono pins instead of one stereo pair: the bridge renames fst's guesses away and
+# declares the VST 2 values (active 1, stereo 2, use-speaker 4). fst's other unconfirmed flags are unused.
 set(VELMOR_VST2_SDK "${CMAKE_BINARY_DIR}/vst2sdk")
+file(WRITE "${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/velmor_fst_bridge.h.in" "\
+#pragma once
+#define kVstPinIsActive velmorFstGuessPinIsActive
+#define kVstPinIsStereo velmorFstGuessPinIsStereo
+#define kVstPinUseSpeaker velmorFstGuessPinUseSpeaker
+#include <pluginterfaces/fst/aeffectx.h>
+#undef kVstPinIsActive
+#undef kVstPinIsStereo
+#undef kVstPinUseSpeaker
+enum { kVstPinIsActive = 1 << 0, kVstPinIsStereo = 1 << 1, kVstPinUseSpeaker = 1 << 2 };
+")
+configure_file("${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/velmor_fst_bridge.h.in"
+               "${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/velmor_fst_bridge.h" COPYONLY)
 foreach(header aeffect.h aeffectx.h)
   file(WRITE "${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/${header}.in"
-       "#pragma once\n#include <pluginterfaces/fst/${header}>\n")
+       "#pragma once\n#include \"velmor_fst_bridge.h\"\n")
   configure_file("${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/${header}.in"
                  "${VELMOR_VST2_SDK}/pluginterfaces/vst2.x/${header}" COPYONLY)
 endforeach()

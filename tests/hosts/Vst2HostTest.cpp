@@ -75,6 +75,26 @@ TEST_F (Vst2Host, NamesEveryParameter)
     }
 }
 
+TEST_F (Vst2Host, ReportsItsOutputsAsOneStereoPair)
+{
+    Vst2Instance plugin (main);
+    ASSERT_NE (plugin.effect(), nullptr);
+
+    // The VST 2 pin flags by value (fst's headers leave them 0): active 1, stereo 2 on the first pin of a
+    // pair, use-speaker 4.
+    constexpr int active = 1, stereo = 2, useSpeaker = 4;
+    const int expected[] = { active | stereo | useSpeaker, active | useSpeaker };
+    for (int pin = 0; pin < 2; ++pin)
+    {
+        VstPinProperties properties {};
+        EXPECT_EQ (plugin.dispatch (effGetOutputProperties, pin, 0, &properties), 1) << "pin " << pin;
+        EXPECT_EQ (properties.flags, expected[pin]) << "pin " << pin;
+        EXPECT_EQ (properties.arrangementType, kSpeakerArrStereo) << "pin " << pin;
+    }
+    VstPinProperties none {};
+    EXPECT_EQ (plugin.dispatch (effGetOutputProperties, 2, 0, &none), 0);
+}
+
 TEST_F (Vst2Host, PlaysANoteInStereo)
 {
     Vst2Instance plugin (main);
