@@ -1,6 +1,7 @@
 #include "DspTables.h"
 
 #include "FixedPoint.h"
+#include "PortableMath.h"
 
 #include <cmath>
 
@@ -51,21 +52,21 @@ double DspTables::rampResidual (double x)
 DspTables::DspTables()
 {
     for (int j = 0; j < kExpSize; ++j)
-        expTable[j] = (uint32_t) fx::roundHalfAway (std::pow (2.0, j / 4096.0) * 1073741824.0);
+        expTable[j] = (uint32_t) fx::roundHalfAway (pmath::exp2 (j / 4096.0) * 1073741824.0);
 
     for (int j = 0; j < kTanhSize; ++j)
     {
         const double u = (j - 2048) / 256.0;
-        tanhTable[j] = fx::round32 (std::tanh (u) * 16777216.0);
-        tanhAsymTable[j] = fx::round32 ((std::tanh (u + 0.04) - kTanh004) * 16777216.0);
-        tanhSoftTable[j] = fx::round32 ((std::tanh (0.85 * u + 0.02) - kTanh002) / 0.85 * 16777216.0);
+        tanhTable[j] = fx::round32 (pmath::tanh (u) * 16777216.0);
+        tanhAsymTable[j] = fx::round32 ((pmath::tanh (u + 0.04) - kTanh004) * 16777216.0);
+        tanhSoftTable[j] = fx::round32 ((pmath::tanh (0.85 * u + 0.02) - kTanh002) / 0.85 * 16777216.0);
     }
     tanhTable[kTanhSize] = tanhTable[kTanhSize - 1];
     tanhAsymTable[kTanhSize] = tanhAsymTable[kTanhSize - 1];
     tanhSoftTable[kTanhSize] = tanhSoftTable[kTanhSize - 1];
 
     for (int k = 0; k < kSineSize; ++k)
-        sineTable[k] = fx::round32 (std::sin (2.0 * kPi * k / 1024.0) * 16777216.0);
+        sineTable[k] = fx::round32 (pmath::sin (2.0 * kPi * k / 1024.0) * 16777216.0);
 
     for (int l = 0; l < 4; ++l)
     {

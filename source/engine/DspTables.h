@@ -1,6 +1,7 @@
 #pragma once
 // Shared static lookup tables of the engine, built once per process on first use and only read
-// afterwards (exponential, tanh family, sine, band-limited step and ramp residuals).
+// afterwards (exponential, tanh family, sine, band-limited step and ramp residuals). Their functions are the
+// project's own (PortableMath), not the C library's, so every platform builds the same entries.
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #include "DspTables.h"
+#include "PortableMath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,71 @@ TEST (DspTables, TanhFamilyEntries)
     EXPECT_EQ (t.tanhAsymTable[2048], 0);
     EXPECT_EQ (t.tanhSoftTable[2048], 0);
     EXPECT_EQ (t.tanhTable[4096], -t.tanhTable[0]);
+}
+
+// A table entry and how far the exact value it rounds lies from the nearest rounding boundary (in units of
+// the entry's last bit): an entry whose value lies at distance d from the boundary comes out the same from
+// any function whose error, times the table's scale, stays below d.
+struct Rounded
+{
+    int64_t entry;
+    double clearance;
+};
+
+Rounded roundExact (DoubleDouble v)
+{
+    const double n = std::round (v.hi);
+    const double rest = (v.hi - n) + v.lo; // exact but for the last bit of lo: |v.hi − n| ≤ 1/2
+    const int64_t entry = (int64_t) n + (rest > 0.5 ? 1 : (rest < -0.5 ? -1 : 0));
+    const double fraction = rest > 0.5 ? rest - 1.0 : (rest < -0.5 ? rest + 1.0 : rest);
+    return { entry, 0.5 - std::fabs (fraction) };
+}
+
+// Every entry of the exponential, tanh and sine tables equals its exact value (computed in double-double
+// arithmetic from the same double arguments) rounded, and lies clear of a rounding boundary by more than any
+// C library's error could bridge: entries of up to 2^31 by 1e-5 of their last bit (40 ulps of the double
+// product), the others by 1e-6 (above 250 ulps of 1.0 before the scaling by 2^24). So no platform's tanh,
+// exp2 or sin could build other tables, and the project's own functions build these on all of them.
+TEST (DspTables, EntriesAreTheirExactValuesRoundedAndClearOfBoundaries)
+{
+    const DspTables& t = DspTables::get();
+    const DoubleDouble tanh004 = pmath::tanhWide (0.04);
+    const DoubleDouble tanh002 = pmath::tanhWide (0.02);
+    struct Worst
+    {
+        const char* table;
+        double margin;
+        double clearance = 1.0;
+        int at = -1;
+    };
+    Worst worst[] = { { "expTable", 1e-5 }, { "tanhTable", 1e-6 }, { "tanhAsymTable", 1e-6 },
+                      { "tanhSoftTable", 1e-6 }, { "sineTable", 1e-6 } };
+    const auto check = [&worst] (int table, int index, int64_t entry, DoubleDouble exact) {
+        const Rounded r = roundExact (exact);
+        EXPECT_EQ (entry, r.entry) << worst[table].table << "[" << index << "]";
+        if (r.clearance < worst[table].clearance)
+        {
+            worst[table].clearance = r.clearance;
+            worst[table].at = index;
+        }
+    };
+
+    for (int j = 0; j < DspTables::kExpSize; ++j)
+        check (0, j, t.expTable[j], dd::scale (pmath::exp2Wide (j / 4096.0), kQ30));
+    for (int j = 0; j < DspTables::kTanhSize; ++j)
+    {
+        const double u = (j - 2048) / 256.0;
+        check (1, j, t.tanhTable[j], dd::scale (pmath::tanhWide (u), kQ24));
+        check (2, j, t.tanhAsymTable[j], dd::scale (dd::sub (pmath::tanhWide (u + 0.04), tanh004), kQ24));
+        check (3, j, t.tanhSoftTable[j],
+               dd::scale (dd::div (dd::sub (pmath::tanhWide (0.85 * u + 0.02), tanh002), 0.85), kQ24));
+    }
+    for (int k = 0; k < DspTables::kSineSize; ++k)
+        check (4, k, t.sineTable[k], dd::scale (pmath::sinWide (2.0 * M_PI * k / 1024.0), kQ24));
+
+    for (const Worst& w : worst)
+        EXPECT_GT (w.clearance, w.margin) << w.table << "[" << w.at << "] lies " << w.clearance
+                                          << " of its last bit from a rounding boundary";
 }
 
 TEST (DspTables, SineTableCoversOneCycle)

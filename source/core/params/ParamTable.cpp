@@ -1,5 +1,7 @@
 #include "ParamTable.h"
 
+#include "LevelDecibels.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -230,7 +232,7 @@ std::string formatParamValue (int index, float v)
             const float g = 1.6f * v * v;
             if (g <= 0.00001f)
                 return "-inf dB";
-            const float d = 20.0f * std::log10 (g);
+            const float d = levelDecibels (g);
             if (d < -90.0f)
                 return "-inf dB";
             return printf1 ("%.1f dB", d);
