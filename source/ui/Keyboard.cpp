@@ -80,9 +80,9 @@ void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> are
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillRect (bx + 2.0f, y + 2.0f, bw, bh);
 
-    // The key starts above the keyboard's top edge.
+    // The key starts above the keyboard's top edge (see paintKeyTops).
     g.setColour (juce::Colour (0xff050505));
-    g.fillRoundedRectangle (bx, y - 3.0f, bw, bh + 3.0f, 1.5f);
+    g.fillRoundedRectangle (blackKeyBody (area), 1.5f);
 
     // A pressed key shows less of its dark front.
     const float f = bh > 0.0f ? (isDown ? 0.95f : 0.89f) * bh : 0.0f;
@@ -99,5 +99,24 @@ void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> are
         g.setColour (palette::amber.withAlpha (0.15f));
         g.fillRoundedRectangle (faceRect, 1.5f);
     }
+}
+
+juce::Rectangle<float> Keyboard::blackKeyBody (juce::Rectangle<float> area)
+{
+    const float bw = juce::jmax (0.0f, area.getWidth() - 1.2f);
+    const float bh = juce::jmax (0.0f, area.getHeight());
+    return { area.getX() + 0.6f, area.getY() - 3.0f, bw, bh + 3.0f };
+}
+
+void Keyboard::paintKeyTops (juce::Graphics& g) const
+{
+    const auto origin = getPosition().toFloat();
+    juce::Graphics::ScopedSaveState saved (g);
+    // Only the strip above the keyboard: the keyboard paints everything below its top edge itself.
+    g.reduceClipRegion (juce::Rectangle<float> (origin.x, origin.y - 3.0f, (float) getWidth(), 3.0f).getSmallestIntegerContainer());
+    g.setColour (juce::Colour (0xff050505));
+    for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+        if (juce::MidiMessage::isMidiNoteBlack (note))
+            g.fillRoundedRectangle (blackKeyBody (getRectangleForKey (note)).translated (origin.x, origin.y), 1.5f);
 }
 } // namespace ui

@@ -17,5 +17,13 @@ public:
                         juce::Colour lineColour, juce::Colour textColour) override;
     void drawBlackNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,
                         juce::Colour noteFillColour) override;
+
+    // The black keys rise 3 px above the keyboard's top edge, outside its own bounds: the parent paints
+    // that part with this, in the parent's coordinates, behind the keyboard.
+    void paintKeyTops (juce::Graphics& g) const;
+
+private:
+    // The dark body of the black key in this key area, from 3 px above it down to its bottom.
+    static juce::Rectangle<float> blackKeyBody (juce::Rectangle<float> area);
 };
 } // namespace ui

@@ -57,6 +57,7 @@ void VelmorEditor::paintContent (juce::Graphics& g)
 
     for (const auto& s : sections)
         paintSection (g, s);
+    keyboard->paintKeyTops (g);
 
     g.setColour (ui::palette::textDim);
     g.setFont (ui::makeFont (9.0f, true));

@@ -25,6 +25,29 @@ TEST_F (EditorTest, KeyboardCoversFiveOctavesOnChannelOne)
     EXPECT_EQ (labels, (std::vector<juce::String> { "C2", "C3", "C4", "C5", "C6", "C7" }));
 }
 
+TEST_F (EditorTest, BlackKeysRiseAboveTheKeyboard)
+{
+    // The 3 px above the keyboard's top edge show each black key's dark body, and the grey panel beside it.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto& keys = *editor->keyboard;
+    int blackKeys = 0;
+    for (int note = 36; note <= 96; ++note)
+    {
+        if (! juce::MidiMessage::isMidiNoteBlack (note))
+            continue;
+        ++blackKeys;
+        const auto key = keys.getRectangleForKey (note).translated ((float) keys.getX(), (float) keys.getY());
+        for (int y = keys.getY() - 3; y < keys.getY(); ++y)
+        {
+            EXPECT_EQ (image.getPixelAt (juce::roundToInt (key.getCentreX()), y).getARGB(), 0xff050505u)
+                << "black key " << note << " at y " << y;
+            EXPECT_GT (image.getPixelAt ((int) key.getX() - 3, y).getBrightness(), 0.1f)
+                << "beside black key " << note << " at y " << y;
+        }
+    }
+    EXPECT_EQ (blackKeys, 25);
+}
+
 //==============================================================================
 // The wheels' messages, taken from the processor's MIDI collector.
 class WheelTest : public EditorTest
