@@ -13,6 +13,9 @@ else
   ctest --test-dir build --output-on-failure
 fi
 
+# The fuzz targets of every reader of outside input, a few seconds each (scripts/fuzz.sh --seconds N for longer).
+./scripts/fuzz.sh --seconds 10
+
 # The Windows deliverables: cross-built, their DLLs checked, and loaded under wine by our own hosts.
 ./scripts/build-windows.sh --with-tests
 ctest --test-dir build-win --output-on-failure

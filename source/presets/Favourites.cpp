@@ -8,6 +8,23 @@ juce::File favouritesFile()
     return libraryFolder().getChildFile ("Favourites.txt");
 }
 
+bool readFavouriteKeys (const juce::String& text, juce::StringArray& keys)
+{
+    keys.clear();
+    juce::StringArray lines;
+    lines.addLines (text);
+    for (const auto& line : lines)
+        if (line.trim().isNotEmpty())
+            keys.add (line);
+
+    return migrateFavouriteKeys (keys);
+}
+
+juce::String favouritesText (const juce::StringArray& keys)
+{
+    return keys.joinIntoString ("\n").replace ("\n", "\r\n");
+}
+
 bool migrateFavouriteKeys (juce::StringArray& keys)
 {
     bool changed = false;
@@ -67,13 +84,7 @@ void PresetLibrary::loadFavourites()
     if (! file.existsAsFile())
         return;
 
-    juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
-    for (const auto& line : lines)
-        if (line.trim().isNotEmpty())
-            favourites.add (line);
-
-    if (migrateFavouriteKeys (favourites))
+    if (readFavouriteKeys (file.loadFileAsString(), favourites))
         saveFavourites();
 }
 
@@ -82,10 +93,8 @@ bool PresetLibrary::saveFavourites() const
     if (! libraryFolder().createDirectory().wasOk())
         return false;
 
-    // UTF-8 without byte-order mark, CR LF between keys, none after the last.
-    const auto text = favourites.joinIntoString ("\n").replace ("\n", "\r\n");
     juce::FileOutputStream out (favouritesFile());
     if (! out.openedOk() || ! out.setPosition (0) || ! out.truncate().wasOk())
         return false;
-    return out.writeText (text, false, false, nullptr);
+    return out.writeText (favouritesText (favourites), false, false, nullptr);
 }

@@ -1,6 +1,23 @@
+// The preset document: writing it, reading it into parameter values, and reading a preset file.
 #include "PresetFile.h"
 
+#include "TextNumbers.h"
+#include "UntrustedXml.h"
+
 #include <cmath>
+#include <limits>
+
+double readValueText (const juce::String& text)
+{
+    const auto trimmed = text.trimStart();
+    const bool negative = trimmed.startsWithChar ('-');
+    const auto word = negative || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
+    if (word.startsWithIgnoreCase ("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (word.startsWithIgnoreCase ("inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return readLeadingDouble (text.toStdString());
+}
 
 std::unique_ptr<juce::XmlElement> makePresetXml (const juce::String& name, const juce::String& category,
                                                  const float* values)
@@ -36,7 +53,7 @@ bool readPresetXml (const juce::XmlElement& document, float* values)
         if (index < 0)
             continue;
 
-        auto value = (float) param->getDoubleAttribute ("value", 0.0);
+        auto value = (float) readValueText (param->getStringAttribute ("value"));
         if (std::isnan (value))
             value = 0.0f;
 
@@ -48,6 +65,12 @@ bool readPresetXml (const juce::XmlElement& document, float* values)
         values[index] = value;
     }
     return true;
+}
+
+bool readPresetFile (const juce::File& file, float* values)
+{
+    const auto document = parseUntrustedXmlFile (file);
+    return document != nullptr && readPresetXml (*document, values);
 }
 
 bool writeXmlFile (const juce::XmlElement& document, const juce::File& file)

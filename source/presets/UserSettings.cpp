@@ -3,6 +3,7 @@
 #include "LibraryFolder.h"
 #include "PresetFile.h"
 #include "TextNumbers.h"
+#include "UntrustedXml.h"
 
 #include <algorithm>
 
@@ -26,12 +27,13 @@ bool truthAttribute (const juce::XmlElement& xml, const char* name, bool fallbac
 
 UserSettings loadSettings()
 {
-    UserSettings settings;
-    const auto file = settingsFile();
-    if (! file.existsAsFile())
-        return settings;
+    const auto xml = parseUntrustedXmlFile (settingsFile());
+    return readSettingsXml (xml.get());
+}
 
-    const auto xml = juce::XmlDocument::parse (file);
+UserSettings readSettingsXml (const juce::XmlElement* xml)
+{
+    UserSettings settings;
     if (xml == nullptr)
         return settings;
 

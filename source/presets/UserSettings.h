@@ -2,6 +2,8 @@
 // The user's preferences shared by every plug-in instance, kept in "Settings.xml" in the
 // library folder.
 
+#include <juce_core/juce_core.h>
+
 struct UserSettings
 {
     int uiScale = 100;          // editor scale in percent, 60 ... 200
@@ -14,6 +16,10 @@ struct UserSettings
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute
 // gives the defaults above; values are limited to their allowed ranges.
 UserSettings loadSettings();
+
+// The settings of a parsed settings document: the attributes of its root element, whatever its
+// name; a missing document gives the defaults. loadSettings reads the file with this.
+UserSettings readSettingsXml (const juce::XmlElement* document);
 
 // Writes the whole settings file (creating the library folder when missing). Returns whether
 // the file was written.

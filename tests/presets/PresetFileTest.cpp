@@ -112,6 +112,13 @@ TEST (PresetFile, ReaderRules)
         { "<VelmorPreset><Param id=\"master\" value=\"abc\"/></VelmorPreset>", { { P::master, 0.0f } } },
         { "<VelmorPreset><Param id=\"master\" value=\"nan\"/></VelmorPreset>", { { P::master, 0.0f } } },
         { "<VelmorPreset><Param id=\"d1_tune\" value=\"inf\"/></VelmorPreset>", { { P::d1_tune, 12.0f } } },
+        { "<VelmorPreset><Param id=\"d1_tune\" value=\" -INF\"/></VelmorPreset>", { { P::d1_tune, -12.0f } } },
+        { "<VelmorPreset><Param id=\"master\" value=\"+NaN\"/></VelmorPreset>", { { P::master, 0.0f } } },
+        { "<VelmorPreset><Param id=\"d2_fine\" value=\" 12.5e0x\"/></VelmorPreset>", { { P::d2_fine, 12.5f } } },
+        // exponents beyond the int range read as infinity or 0
+        { "<VelmorPreset><Param id=\"d1_tune\" value=\"1e4098807901\"/></VelmorPreset>", { { P::d1_tune, 12.0f } } },
+        { "<VelmorPreset><Param id=\"d1_tune\" value=\"-1e4098807901\"/></VelmorPreset>", { { P::d1_tune, -12.0f } } },
+        { "<VelmorPreset><Param id=\"d1_tune\" value=\"7e-99999999999\"/></VelmorPreset>", { { P::d1_tune, 0.0f } } },
         { "<VelmorPreset><Param id=\"master\" value=\"0.1\"/><Param id=\"master\" value=\"0.2\"/></VelmorPreset>",
           { { P::master, 0.2f } } },
         { "<VelmorPreset><Param id=\"warmth\" value=\"0.9\"/><Param id=\"bogus\" value=\"1\"/>"

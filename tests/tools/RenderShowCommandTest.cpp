@@ -115,6 +115,50 @@ TEST (RenderCommand, MidiFileMatchesTheSameEventsFile)
         f.deleteFile();
 }
 
+TEST (RenderCommand, MidiFileTimesThatAreNotNumbersOrBeyondReach)
+{
+    const auto writeMidi = [] (const juce::MidiFile& file, const char* name)
+    {
+        const auto f = tempFile (name);
+        juce::FileOutputStream stream (f);
+        EXPECT_TRUE (stream.openedOk() && file.writeTo (stream));
+        return f;
+    };
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 90), 100);
+    track.addEvent (juce::MidiMessage::noteOff (1, 57), 0x0FFFFFFF);
+
+    // A time code division of 25 frames without sub-frames (the division word 0xE700) makes every time
+    // infinite or not a number. The word is set as it stands: the framework's own setter shifts a negative
+    // value left.
+    juce::MidiFile noSubframes;
+    noSubframes.setTicksPerQuarterNote ((short) 0xE700);
+    noSubframes.addTrack (track);
+    const auto bad = writeMidi (noSubframes, "no-subframes.mid");
+    const auto out = tempFile ("out.wav");
+    const auto r = runTool ({ "render", "--init", "--samples", "4800", "--midi", bad.getFullPathName().toStdString(),
+                              "--out", out.getFullPathName().toStdString() });
+    EXPECT_EQ (r.status, 2);
+    EXPECT_NE (r.err.find ("is not a standard MIDI file"), std::string::npos) << r.err;
+    EXPECT_FALSE (out.exists());
+
+    // The largest tempo value and one tick per quarter note: the note-off lies some 140 years on, far past the
+    // render, which plays the note-on and runs to its end.
+    juce::MidiMessageSequence slow;
+    slow.addEvent (juce::MidiMessage::tempoMetaEvent (0xFFFFFF), 0);
+    juce::MidiFile farOff;
+    farOff.setTicksPerQuarterNote (1);
+    farOff.addTrack (slow);
+    farOff.addTrack (track);
+    const auto far = writeMidi (farOff, "far.mid");
+    const auto played = runTool ({ "render", "--init", "--samples", "4800", "--midi", far.getFullPathName().toStdString(),
+                                   "--out", out.getFullPathName().toStdString() });
+    EXPECT_EQ (played.status, 0) << played.err;
+    EXPECT_EQ (readWav (out).samples.size(), 9600u);
+    for (const auto& f : { bad, far, out })
+        f.deleteFile();
+}
+
 TEST (RenderCommand, BadInputEndsWithStatusTwoAndNoFile)
 {
     const auto bad = tempFile ("bad.txt");
@@ -149,6 +193,23 @@ TEST (RenderCommand, BadInputEndsWithStatusTwoAndNoFile)
     EXPECT_NE (lineError.err.find (":2:"), std::string::npos) << lineError.err;
     bad.deleteFile();
     unknownParam.deleteFile();
+}
+
+TEST (RenderCommand, EventValuesBeyondTheFloatRangeAreBadInput)
+{
+    const auto out = tempFile ("never.wav");
+    for (const char* value : { "3.5e38", "-1e39", "588888888888888888888888888888888888888888888.4" })
+    {
+        SCOPED_TRACE (value);
+        const auto events = tempFile ("huge.txt");
+        events.replaceWithText (juce::String ("0 on 60 100\n30 param vcf_freq ") + value + "\n");
+        const auto r = runTool ({ "render", "--out", out.getFullPathName().toStdString(), "--events",
+                                  events.getFullPathName().toStdString() });
+        EXPECT_EQ (r.status, 2);
+        EXPECT_NE (r.err.find (":2: bad parameter value"), std::string::npos) << r.err;
+        EXPECT_FALSE (out.exists());
+        events.deleteFile();
+    }
 }
 
 TEST (ShowCommand, PrintsTheNinetyParametersWithTheirTexts)

@@ -1,3 +1,4 @@
+// The readers of events files and standard MIDI files for the render command.
 #include "TimedEvents.h"
 #include "Arguments.h"
 #include "ParamTable.h"
@@ -6,10 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
 {
+// The sample position of MIDI events later than any render can reach.
+constexpr double kFarSample = 4.0e18;
+
 [[noreturn]] void badLine (const std::string& path, int line, const std::string& text, const std::string& why)
 {
     throw ToolError (path + ":" + std::to_string (line) + ": " + why + ": '" + text + "'");
@@ -29,7 +34,11 @@ std::vector<TimedEvent> readEventsFile (const std::string& path)
     std::ifstream in (path);
     if (! in)
         throw ToolError ("cannot read events file '" + path + "'");
+    return readEvents (in, path);
+}
 
+std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
+{
     std::vector<TimedEvent> events;
     std::string text;
     int lineNumber = 0;
@@ -91,7 +100,8 @@ std::vector<TimedEvent> readEventsFile (const std::string& path)
             if (e.paramIndex < 0)
                 badLine (path, lineNumber, text, "unknown parameter '" + f[2] + "'");
             double v = 0;
-            if (! parseDouble (f[3], v))
+            // A number beyond the float range would become an infinite parameter value.
+            if (! parseDouble (f[3], v) || std::abs (v) > (double) std::numeric_limits<float>::max())
                 badLine (path, lineNumber, text, "bad parameter value");
             e.paramValue = (float) v;
         }
@@ -111,7 +121,11 @@ std::vector<TimedEvent> readMidiFile (const std::string& path, double rate)
     juce::FileInputStream stream { juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (path)) };
     if (! stream.openedOk())
         throw ToolError ("cannot read MIDI file '" + path + "'");
+    return readMidi (stream, path, rate);
+}
 
+std::vector<TimedEvent> readMidi (juce::InputStream& stream, const std::string& path, double rate)
+{
     juce::MidiFile file;
     int fileType = 0;
     if (! file.readFrom (stream, true, &fileType))
@@ -129,8 +143,13 @@ std::vector<TimedEvent> readMidiFile (const std::string& path, double rate)
             const auto& m = holder->message;
             if (m.isMetaEvent() || m.isSysEx())
                 continue;
+            // A time code division without frames or ticks gives times that are not numbers; times past
+            // any render are held at a far sample position instead of overflowing it.
+            const double at = m.getTimeStamp() * rate;
+            if (! std::isfinite (at) || at < 0.0)
+                throw ToolError ("'" + path + "' is not a standard MIDI file");
             TimedEvent e;
-            e.sample = (long long) std::llround (m.getTimeStamp() * rate);
+            e.sample = at < kFarSample ? (long long) std::llround (at) : (long long) kFarSample;
             e.message = m;
             events.push_back (e);
         }

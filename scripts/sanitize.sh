@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the whole test suite with clang-14 under sanitizers and runs it: address and undefined-behaviour
+# checks in build-asan by default (every suite, through CTest); with --thread, ThreadSanitizer in build-tsan
+# over the framework suite (processor, presets, editor, tool). Any report fails the test that caused it.
+#
+#   scripts/sanitize.sh [CTEST ARGUMENTS...]
+#   scripts/sanitize.sh --thread [GOOGLETEST ARGUMENTS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=address
+if [ "${1:-}" = "--thread" ]; then
+  mode=thread
+  shift
+fi
+
+./scripts/setup.sh --tests
+
+common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
+        -DVELMOR_BUILD_BENCHMARK=OFF)
+suppressions="$PWD/tests/sanitizers"
+
+if [ "$mode" = address ]; then
+  dir=build-asan
+  cmake -S . -B "$dir" "${common[@]}" -DVELMOR_SANITIZE=address,undefined > /dev/null
+  cmake --build "$dir" -j"$(nproc)"
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1"
+  export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  run=(ctest --test-dir "$dir" --output-on-failure "$@")
+else
+  # One process runs every test of the framework suite, so that the threads of one test meet those left
+  # by another as they would in a host.
+  dir=build-tsan
+  cmake -S . -B "$dir" "${common[@]}" -DVELMOR_SANITIZE=thread > /dev/null
+  cmake --build "$dir" --target velmor_tests -j"$(nproc)"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
+  run=("$dir/tests/juce/velmor_tests" "$@")
+fi
+
+# The editor tests need a display; a virtual one serves when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  xvfb-run -a "${run[@]}"
+else
+  "${run[@]}"
+fi
