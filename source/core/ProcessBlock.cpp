@@ -161,7 +161,7 @@ void VelmorProcessor::renderSegment (float* left, float* right, int start, int e
 float VelmorProcessor::shapeVelocity (int midiVelocity) const
 {
     const float v = juce::jlimit (0.0f, 1.0f, (float) midiVelocity / 127.0f);
-    switch (velocityCurve)
+    switch (velocityCurve.load (std::memory_order_relaxed))
     {
         case 0: return std::sqrt (v);
         case 2: return v * v;

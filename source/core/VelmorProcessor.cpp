@@ -12,7 +12,7 @@ VelmorProcessor::VelmorProcessor()
     }
 
     settings = loadSettings();
-    velocityCurve = settings.velocityCurve;
+    velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
     engine.setChorusNoise (settings.chorusNoise);
     if (settings.oversampling != engine.getOversampling())
     {
@@ -64,7 +64,7 @@ juce::AudioProcessorEditor* VelmorProcessor::createEditor()
 void VelmorProcessor::applySettings (const UserSettings& newSettings)
 {
     settings = newSettings;
-    velocityCurve = settings.velocityCurve;
+    velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
     engine.setChorusNoise (settings.chorusNoise);
 
     if (settings.oversampling == engine.getOversampling())

@@ -69,8 +69,9 @@ public:
     std::atomic<float> uiPeak { 0.0f };
     SynthEngine engine;
 
-    // The velocity curve in force: 0 SOFT, 1 LINEAR, 2 HARD.
-    int velocityCurve = 1;
+    // The velocity curve in force: 0 SOFT, 1 LINEAR, 2 HARD. Set by applySettings on the message thread,
+    // read by the audio thread at each note-on.
+    std::atomic<int> velocityCurve { 1 };
 
 private:
     void renderSegment (float* left, float* right, int start, int end);

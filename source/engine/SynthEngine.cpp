@@ -223,7 +223,7 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
         baseR[i] = (int32_t) fx::mulQ24 (baseR[i], kBaseScale);
     }
 
-    chorus.setHiss (chorusNoise);
+    chorus.setHiss (chorusNoise.load (std::memory_order_relaxed));
     chorus.process (baseL, baseR, count, (int) smoothed[P::chorus],
                     fx::round32 ((double) smoothed[P::chorus_depth] * 16777216.0));
 

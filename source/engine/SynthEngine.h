@@ -16,6 +16,7 @@
 #include "Voice.h"
 #include "VoiceRender.h"
 
+#include <atomic>
 #include <cstdint>
 
 class SynthEngine
@@ -31,7 +32,8 @@ public:
     void prepare (double rate);
     void setOversampling (int setting);
     int getOversampling() const noexcept { return factor; }
-    void setChorusNoise (bool on) noexcept { chorusNoise = on; }
+    // Any thread: the audio thread takes the setting at its next chunk.
+    void setChorusNoise (bool on) noexcept { chorusNoise.store (on, std::memory_order_relaxed); }
     void setParameters (const float* values90) noexcept;
     void setTransport (double tempo, double songPosition, bool playing) noexcept;
     void render (float* left, float* right, int count) noexcept;
@@ -49,7 +51,7 @@ public:
 
     int countActiveVoices() const noexcept;
     double getSampleRate() const noexcept { return sampleRate; }
-    bool getChorusNoise() const noexcept { return chorusNoise; }
+    bool getChorusNoise() const noexcept { return chorusNoise.load (std::memory_order_relaxed); }
 
     // Read-outs of the engine's state.
     float rawParameter (int index) const noexcept { return raw[index]; }
@@ -96,7 +98,7 @@ public:
 private:
     float raw[kNumParameters] {};
     float smoothed[kNumParameters] {};
-    bool chorusNoise = false;
+    std::atomic<bool> chorusNoise { false }; // set from the editor's thread, read by the audio thread
     int factor = 4;
     double sampleRate = 48000.0;
 
