@@ -184,7 +184,7 @@ TEST_F (VoiceSignalTest, PitchSumsOfBothDcos)
           [] (Voice& x, BlockParams& b) { x.lfoRaw = -kOne; x.lfoDelayed = 0; b.vibratoDepth = q16 (0.9); }, -0.9, -0.9 },
         { "LFO depths from the delayed LFO",
           [] (Voice& x, BlockParams& b) { x.lfoRaw = 0; x.lfoDelayed = kOne / 2; b.dco1LfoDepth = 12 << 16; b.dco2LfoDepth = 2 << 16; }, 6, 1 },
-        { "offsets", [] (Voice&, BlockParams& b) { b.dco1Offset = -12 << 16; b.dco2Offset = 7 << 16; }, -12, 7 },
+        { "offsets", [] (Voice&, BlockParams& b) { b.dco1Offset = -(12 << 16); b.dco2Offset = 7 << 16; }, -12, 7 },
         { "pitch envelope from ENV-1",
           [] (Voice& x, BlockParams& b) { x.env1Out = kOne / 2; x.env2Out = kOne; b.dco1EnvDepth = 12 << 16; b.dco2EnvDepth = -(4 << 16); }, 6, -2 },
         { "pitch envelope from ENV-2",
