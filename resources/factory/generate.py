@@ -34,6 +34,8 @@ import os
 import subprocess
 import sys
 
+import neighbours
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 TABLE = os.path.join(ROOT, "resources", "FactoryPresets.txt")
@@ -320,6 +322,23 @@ def check(lines, ids):
     if used & NEVER_USED or len(used) != 87:
         raise DesignError("the set uses %d identifiers; missing: %s; not wanted: %s"
                           % (len(used), sorted(set(ids) - used - NEVER_USED), sorted(used & NEVER_USED)))
+    check_twins(lines)
+
+
+def check_twins(lines):
+    """No two presets lie within neighbours.TWIN_DISTANCE of each other (the audit's measure)."""
+    params = neighbours.parameter_table()
+    items = neighbours.parse_lines(params, lines)
+    vectors = neighbours.vectors(params, items)
+    twins = []
+    for i in range(len(items)):
+        for j in range(i + 1, len(items)):
+            d = neighbours.distance(vectors[i], vectors[j])
+            if d <= neighbours.TWIN_DISTANCE:
+                twins.append("%s/%s and %s/%s (%.3f)" % (items[i]["bank"], items[i]["name"], items[j]["bank"],
+                                                        items[j]["name"], d))
+    if twins:
+        raise DesignError("%d pairs of twins: %s" % (len(twins), "; ".join(twins[:10])))
 
 
 def main():

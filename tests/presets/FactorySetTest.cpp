@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -247,6 +248,86 @@ TEST (FactorySet, JxTonesAreTheirToneBytesConverted)
             const double expected = i == P::poly ? 16.0 : (double) tone.values[(size_t) i];
             EXPECT_NEAR (preset.values[(size_t) i], expected, 0.00005 + 1e-6) << tone.name << ": " << kParams[i].id;
         }
+    }
+}
+
+// No two presets are the same sound under two names: summed over every parameter but the master,
+// each scaled to its range, any two presets differ by more than 1 (one switch flipped).
+TEST (FactorySet, NoTwoPresetsLieWithinOneOfEachOther)
+{
+    std::vector<FactoryPreset> presets (lines().size());
+    for (size_t i = 0; i < lines().size(); ++i)
+        ASSERT_TRUE (parseFactoryLine (lines()[i].text, presets[i]));
+
+    for (size_t i = 0; i < presets.size(); ++i)
+        for (size_t j = i + 1; j < presets.size(); ++j)
+        {
+            double d = 0;
+            for (int k = 0; k < kNumParams; ++k)
+                if (k != P::master)
+                    d += std::abs ((double) presets[i].values[(size_t) k] - (double) presets[j].values[(size_t) k])
+                         / (kParams[k].max - kParams[k].min);
+            EXPECT_GT (d, 1.0) << lines()[i].bank << "/" << lines()[i].name << " and " << lines()[j].bank << "/" << lines()[j].name;
+        }
+}
+
+// Every corner of the instrument is heard in several presets, and not only in those named after it.
+TEST (FactorySet, EveryFeatureIsHeardAcrossTheSet)
+{
+    struct Feature
+    {
+        const char* label;
+        const char* nameWord; // presets named after the feature do not count towards `elsewhere`
+        std::function<bool (const std::array<float, kNumParams>&)> heard;
+        int atLeast, elsewhere;
+    };
+    const auto wave = [] (int w) {
+        return [w] (const std::array<float, kNumParams>& v) {
+            return (v[P::mix_d1] > 0 && v[P::d1_wave] == (float) w) || (v[P::mix_d2] > 0 && v[P::d2_wave] == (float) w);
+        };
+    };
+    const auto xmod = [] (int m) { return [m] (const std::array<float, kNumParams>& v) { return v[P::xmod] == (float) m && v[P::mix_d2] > 0; }; };
+    const auto arpMode = [] (int m) { return [m] (const std::array<float, kNumParams>& v) { return v[P::arp_on] == 1 && v[P::arp_mode] == (float) m; }; };
+    const Feature features[] = {
+        { "saw", "Saw", wave (0), 20, 10 },
+        { "pulse", "Pulse", wave (1), 20, 10 },
+        { "square", "Square", wave (2), 20, 10 },
+        { "saw+pulse", "", wave (3), 20, 10 },
+        { "triangle", "", wave (4), 20, 10 },
+        { "noise", "Noise", wave (5), 8, 4 },
+        { "sync 1", "Sync", xmod (1), 8, 4 },
+        { "sync 2", "Sync", xmod (2), 5, 3 },
+        { "cross modulation", "Xmod", xmod (3), 8, 4 },
+        { "ring", "Ring", xmod (4), 8, 4 },
+        { "12 dB slope", "", [] (const auto& v) { return v[P::vcf_slope] == 1; }, 30, 30 },
+        { "unison", "Unison", [] (const auto& v) { return v[P::unison] > 1; }, 30, 25 },
+        { "mono", "Mono", [] (const auto& v) { return v[P::keymode] == 1; }, 15, 10 },
+        { "legato", "Legato", [] (const auto& v) { return v[P::keymode] == 2; }, 10, 8 },
+        { "portamento", "Glide", [] (const auto& v) { return v[P::porta] > 0; }, 30, 20 },
+        { "arpeggiator outside the Arp presets", "Arp", [] (const auto& v) { return v[P::arp_on] == 1; }, 20, 8 },
+        { "arp up", "", arpMode (0), 3, 3 },
+        { "arp down", "", arpMode (1), 3, 3 },
+        { "arp up and down", "", arpMode (2), 3, 3 },
+        { "arp random", "", arpMode (3), 3, 3 },
+        { "arp order", "", arpMode (4), 3, 3 },
+        { "delay", "Delay", [] (const auto& v) { return v[P::dly_on] == 1 && v[P::dly_mix] > 0; }, 50, 45 },
+        { "reverb", "Reverb", [] (const auto& v) { return v[P::rev_on] == 1 && v[P::rev_mix] > 0; }, 50, 45 },
+    };
+    for (const auto& f : features)
+    {
+        int count = 0, elsewhere = 0;
+        for (const auto& l : lines())
+        {
+            FactoryPreset p;
+            ASSERT_TRUE (parseFactoryLine (l.text, p));
+            if (! f.heard (p.values))
+                continue;
+            ++count;
+            const bool namesake = *f.nameWord != 0 && juce::String (l.name).containsIgnoreCase (f.nameWord);
+            elsewhere += namesake || (std::string (f.nameWord) == "Arp" && l.category == "Arp") ? 0 : 1;
+        }
+        EXPECT_GE (count, f.atLeast) << f.label;
+        EXPECT_GE (elsewhere, f.elsewhere) << f.label;
     }
 }
 

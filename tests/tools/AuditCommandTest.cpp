@@ -2,8 +2,12 @@
 #include "../presets/SyxDumps.h"
 #include "../presets/TempLibrary.h"
 #include "ToolRun.h"
+#include "FactoryTable.h"
 
 #include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -13,6 +17,52 @@ juce::StringArray tableRows (const juce::File& table)
     rows.addLines (table.loadFileAsString());
     rows.removeEmptyStrings();
     return rows;
+}
+
+std::vector<FactoryPreset> factorySet()
+{
+    std::vector<FactoryPreset> presets;
+    for (auto line = factoryPresetTable; *line != nullptr; ++line)
+    {
+        FactoryPreset p;
+        if (parseFactoryLine (*line, p))
+            presets.push_back (p);
+    }
+    return presets;
+}
+
+// The audit's measure, written out here on its own: every parameter but the master, scaled to its range.
+double distance (const FactoryPreset& a, const FactoryPreset& b)
+{
+    double sum = 0;
+    for (int i = 0; i < kNumParams; ++i)
+        if (i != P::master)
+            sum += std::abs ((double) a.values[(size_t) i] - (double) b.values[(size_t) i]) / (kParams[i].max - kParams[i].min);
+    return sum;
+}
+
+const FactoryPreset& preset (const std::vector<FactoryPreset>& set, const std::string& name)
+{
+    for (const auto& p : set)
+        if (p.name == name)
+            return p;
+    throw std::runtime_error ("no preset " + name);
+}
+
+// --set options that turn the audited preset into `model` (the master volume left as it is).
+std::vector<std::string> copyOf (const FactoryPreset& model)
+{
+    std::vector<std::string> args;
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        if (i == P::master)
+            continue;
+        char item[96];
+        std::snprintf (item, sizeof item, "%s=%.9g", kParams[i].id, (double) model.values[(size_t) i]);
+        args.push_back ("--set");
+        args.push_back (item);
+    }
+    return args;
 }
 } // namespace
 
@@ -27,15 +77,35 @@ TEST_F (AuditCommandTest, TheWholeFactorySetPasses)
 
     const auto rows = tableRows (table);
     ASSERT_EQ (rows.size(), 721);
-    EXPECT_TRUE (rows[0].startsWith ("index\tbank\tname\tcategory\tmaster\tpeak_dbfs\tloudness_lufs"));
+    EXPECT_EQ (rows[0], "index\tbank\tname\tcategory\tmaster\tpeak_dbfs\tloudness_lufs\tdeviation_db\tdc_dbfs\tlimiter_ms\t"
+                        "nearest\tdistance\tlikest\tdifference_db\tshape\tverdict");
+    const auto set = factorySet();
+    ASSERT_EQ (set.size(), 720u);
     for (int i = 1; i < rows.size(); ++i)
     {
         const auto fields = juce::StringArray::fromTokens (rows[i], "\t", "");
-        ASSERT_EQ (fields.size(), 12) << rows[i];
+        ASSERT_EQ (fields.size(), 16) << rows[i];
         EXPECT_EQ (fields[0].getIntValue(), i - 1);
-        EXPECT_EQ (fields[11], "pass") << rows[i];
+        EXPECT_EQ (fields[15], "pass") << rows[i];
         // Loudness is matched: the deviation column stays inside the window of its category.
         EXPECT_LE (std::abs (fields[7].getDoubleValue()), fields[3] == "FX" ? 6.0 : 3.0) << rows[i];
+
+        // The nearest neighbour is the one the measure finds, beyond the twin distance; no compared
+        // render comes within 10 dB of this one.
+        const auto& self = set[(size_t) i - 1];
+        size_t nearest = 0;
+        double nearestDistance = 1e9;
+        for (size_t j = 0; j < set.size(); ++j)
+            if (j != (size_t) i - 1 && distance (self, set[j]) < nearestDistance)
+            {
+                nearestDistance = distance (self, set[j]);
+                nearest = j;
+            }
+        EXPECT_NEAR (fields[11].getDoubleValue(), nearestDistance, 0.0015) << rows[i];
+        EXPECT_NEAR (distance (self, set[nearest]), nearestDistance, 1e-9);
+        EXPECT_GT (nearestDistance, 1.0) << rows[i] << " lies near " << set[nearest].name;
+        EXPECT_TRUE (fields[10].startsWith (juce::String (set[nearest].bank + "/"))) << rows[i];
+        EXPECT_GE (fields[13].getDoubleValue(), -10.0) << rows[i];
     }
 
     juce::StringArray lines;
@@ -44,6 +114,58 @@ TEST_F (AuditCommandTest, TheWholeFactorySetPasses)
     ASSERT_EQ (lines.size(), 721);
     EXPECT_TRUE (lines[720].startsWith ("audit: 720 presets")) << lines[720];
     EXPECT_TRUE (lines[720].endsWith (" 0 failing")) << lines[720];
+    table.deleteFile();
+}
+
+// A preset made into a copy of another is a twin by its parameters and by its render; one that
+// differs from it only in switches nobody hears (the delay's ping-pong while the delay is off, the
+// reverb's damping while the reverb is off) is no twin by parameters, but its render gives it away.
+TEST_F (AuditCommandTest, TwinsFail)
+{
+    const auto set = factorySet();
+    const auto& model = preset (set, "Neon Bass");
+    ASSERT_EQ (model.values[P::dly_on], 0.0f);
+    ASSERT_EQ (model.values[P::rev_on], 0.0f);
+    ASSERT_EQ (model.values[P::dly_ping], 1.0f);
+
+    struct Case
+    {
+        std::vector<std::string> extra;
+        bool parameterTwin;
+    };
+    const Case cases[] = {
+        { {}, true },
+        { { "--set", "dly_ping=0", "--set", "rev_damp=0.5" }, false },
+    };
+    const auto table = juce::File::createTempFile (".tsv");
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = { "audit", "--search", "Neon Bass II", "--out", table.getFullPathName().toStdString() };
+        for (const auto& a : copyOf (model))
+            args.push_back (a);
+        args.insert (args.end(), c.extra.begin(), c.extra.end());
+        const auto result = runTool (args);
+        EXPECT_EQ (result.status, 1) << result.err;
+
+        const auto rows = tableRows (table);
+        ASSERT_EQ (rows.size(), 2);
+        const auto fields = juce::StringArray::fromTokens (rows[1], "\t", "");
+        ASSERT_EQ (fields.size(), 16) << rows[1];
+        EXPECT_EQ (fields[2], "Neon Bass II");
+        EXPECT_EQ (fields[10], "Velmor Factory/Neon Bass") << rows[1];
+        EXPECT_EQ (fields[12], "Velmor Factory/Neon Bass") << rows[1];
+        EXPECT_NEAR (fields[11].getDoubleValue(), c.parameterTwin ? 0.0 : 1.1, 0.001) << rows[1];
+        EXPECT_LT (fields[13].getDoubleValue(), -60.0) << rows[1];
+        EXPECT_EQ (fields[15].contains ("twin of Velmor Factory/Neon Bass"), c.parameterTwin) << rows[1];
+        EXPECT_TRUE (fields[15].contains ("sounds like Velmor Factory/Neon Bass")) << rows[1];
+        EXPECT_NE (result.out.find ("1 failing"), std::string::npos) << result.out;
+    }
+
+    // As shipped, the preset has neither twin.
+    const auto shipped = runTool ({ "audit", "--search", "Neon Bass II", "--out", table.getFullPathName().toStdString() });
+    EXPECT_EQ (shipped.status, 0) << shipped.out;
+    EXPECT_FALSE (tableRows (table)[1].contains ("twin")) << tableRows (table)[1];
+    EXPECT_FALSE (tableRows (table)[1].contains ("sounds like")) << tableRows (table)[1];
     table.deleteFile();
 }
 

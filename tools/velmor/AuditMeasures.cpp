@@ -152,6 +152,24 @@ double integratedLoudness (const StereoSignal& s)
     return loudness (mean);
 }
 
+double weightedLevelDb (const StereoSignal& s)
+{
+    if (s.size() == 0)
+        return kSilentDb;
+    Biquad shelfL, highL, shelfR, highR;
+    kWeighting (s.rate, shelfL, highL);
+    shelfR = shelfL;
+    highR = highL;
+    double sum = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        const double l = highL.process (shelfL.process (s.left[i]));
+        const double r = highR.process (shelfR.process (s.right[i]));
+        sum += l * l + r * r;
+    }
+    return toDb (sum / (2.0 * (double) s.size()));
+}
+
 double lowBandShare (const StereoSignal& s, double cutoffHz)
 {
     Biquad first = lowPass (s.rate, cutoffHz, 0.5411961001461970);

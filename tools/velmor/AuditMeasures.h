@@ -28,6 +28,10 @@ double dcOffsetDb (const StereoSignal& s);
 // designed for the signal's rate. kSilentDb when no block passes the absolute gate.
 double integratedLoudness (const StereoSignal& s);
 
+// K-weighted level in dB of the whole signal: the mean square of both channels after the
+// K-weighting of integratedLoudness, without gating. kSilentDb for silence.
+double weightedLevelDb (const StereoSignal& s);
+
 // Share (0 … 1) of the signal's energy (mid channel) below cutoffHz, measured with a fourth-order
 // Butterworth low-pass; 0 for a silent signal.
 double lowBandShare (const StereoSignal& s, double cutoffHz);

@@ -158,6 +158,18 @@ AuditPhrase phraseFor (const std::string& category)
     return p;
 }
 
+AuditPhrase comparisonPhrase()
+{
+    AuditPhrase p;
+    p.notes = chord (0.0, 0.8, { 48, 55, 60, 64 });
+    p.notes.push_back ({ 0.85, 1.05, 36, 70 });
+    p.notes.push_back ({ 1.1, 1.3, 76, 120 });
+    p.seconds = 1.6;
+    p.transport = true;
+    p.holdEnd = 0.8;
+    return p;
+}
+
 ShapeVerdict judgeShape (const std::string& category, const AuditPhrase& phrase, const StereoSignal& signal)
 {
     ShapeVerdict v;

@@ -28,6 +28,10 @@ struct AuditPhrase
 // chord with the transport playing for arpeggios; a held note for effects.
 AuditPhrase phraseFor (const std::string& category);
 
+// The phrase on which two presets are compared, whatever their categories: a held chord, then a
+// soft low note and a hard high one, with the transport playing; the render keeps the tails.
+AuditPhrase comparisonPhrase();
+
 // The category measure: its reading as text and whether the category's rule holds.
 struct ShapeVerdict
 {
