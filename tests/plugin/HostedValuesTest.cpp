@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace hosting
 {
 namespace
@@ -33,18 +35,24 @@ protected:
     }
 };
 
-TEST_P (HostedValues, AfterCreationTheHostSeesTheStartSound)
+// The start sound as the host should see it (normalised, table order), from the processor itself.
+std::vector<float> expectedStartSound()
 {
     const auto sound = startSound();
-    ASSERT_EQ ((int) sound.size(), kNumParams) << "velmor show did not list the start sound";
     std::vector<float> expected;
+    for (int i = 0; i < (int) sound.size(); ++i)
+        expected.push_back (normalised (i, sound[(size_t) i]));
+    return expected;
+}
+
+TEST_P (HostedValues, AfterCreationTheHostSeesTheStartSound)
+{
+    const auto expected = expectedStartSound();
+    ASSERT_EQ ((int) expected.size(), kNumParams) << "velmor show did not list the start sound";
+    // The start sound is not the declared defaults, or this would show nothing.
     int unlikeDefaults = 0;
     for (int i = 0; i < kNumParams; ++i)
-    {
-        expected.push_back (normalised (i, sound[(size_t) i]));
-        unlikeDefaults += sound[(size_t) i] != kParams[i].def ? 1 : 0;
-    }
-    // The start sound is not the declared defaults, or this would show nothing.
+        unlikeDefaults += std::abs (expected[(size_t) i] - normalised (i, kParams[i].def)) > 1e-5f ? 1 : 0;
     ASSERT_GT (unlikeDefaults, 10);
 
     auto instance = make();
@@ -55,7 +63,9 @@ TEST_P (HostedValues, AfterCreationTheHostSeesTheStartSound)
 
 TEST_P (HostedValues, AfterAStateRestoreTheHostSeesEveryValue)
 {
-    // A state saved from an instance on which the host changed a few parameters.
+    // A state saved from an instance on which the host changed a few parameters of the start sound.
+    auto expected = expectedStartSound();
+    ASSERT_EQ ((int) expected.size(), kNumParams) << "velmor show did not list the start sound";
     auto source = make();
     ASSERT_NE (source, nullptr);
     play (*source, 1);
@@ -66,13 +76,9 @@ TEST_P (HostedValues, AfterAStateRestoreTheHostSeesEveryValue)
     {
         ASSERT_NE (sourceParameters[(size_t) index], nullptr);
         sourceParameters[(size_t) index]->setValueNotifyingHost (value);
+        expected[(size_t) index] = value;
     }
     play (*source, 2);
-    std::vector<float> saved;
-    for (auto* parameter : sourceParameters)
-        saved.push_back (parameter->getValue());
-    for (const auto& [index, value] : edits)
-        ASSERT_NEAR (saved[(size_t) index], value, 1e-5f) << kParams[index].id << " did not take the host's value";
     juce::MemoryBlock state;
     source->getStateInformation (state);
 
@@ -82,7 +88,7 @@ TEST_P (HostedValues, AfterAStateRestoreTheHostSeesEveryValue)
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (state.getData(), (int) state.getSize());
     play (*restored, 2);
-    expectHostSees (*restored, saved, "after a state restore");
+    expectHostSees (*restored, expected, "after a state restore");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedValues, testing::Values (Format::vst3, Format::lv2),
