@@ -11,7 +11,7 @@
 
 namespace
 {
-enum class Fn { tanh, exp2, sin, log10 };
+enum class Fn { tanh, exp2, sin, cos, log10 };
 
 struct Known
 {
@@ -55,6 +55,11 @@ const Known kKnown[] = {
     { Fn::sin, 0x1.921fb54442d18p+2, -0x1.1a62633145c07p-52, 0x1.f1976b7ed8fbfp-108 },
     { Fn::sin, -0x1.4000000000000p+1, -0x1.326af0dcfcab1p-1, 0x1.fd42734161659p-55 },
     { Fn::sin, 0x1.f400000000000p+9, 0x1.a75cc150a206bp-1, 0x1.64b8b22673741p-55 },
+    { Fn::cos, 0x1.0000000000000p-1, 0x1.c1528065b7d50p-1, -0x1.892111312e828p-55 },
+    { Fn::cos, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110 },
+    { Fn::cos, 0x1.921fb54442d18p+1, -0x1.0000000000000p+0, 0x1.377ce858a5d48p-107 },
+    { Fn::cos, 0x1.b497760000000p-1, 0x1.50dd56fe9f0ddp-1, 0x1.8deb5c35ec30fp-58 },
+    { Fn::cos, -0x1.4000000000000p+1, -0x1.9a2f7ef858b7dp-1, -0x1.587cfaa17e973p-56 },
     { Fn::log10, 0x0.0000000000001p-1022, -0x1.434e6420f4374p+8, 0x1.a0fae8e2e61bep-48 },
     { Fn::log10, 0x1.4f8b588e368f1p-17, -0x1.4000000000000p+2, 0x1.47acd9075c885p-55 },
     { Fn::log10, 0x1.3333333333333p-2, -0x1.0bb6c34d81502p-1, 0x1.7d48cb6bd6285p-55 },
@@ -74,6 +79,7 @@ const char* name (Fn fn)
         case Fn::tanh: return "tanh";
         case Fn::exp2: return "exp2";
         case Fn::sin: return "sin";
+        case Fn::cos: return "cos";
         case Fn::log10: return "log10";
     }
     return "?";
@@ -86,6 +92,7 @@ DoubleDouble wide (Fn fn, double x)
         case Fn::tanh: return pmath::tanhWide (x);
         case Fn::exp2: return pmath::exp2Wide (x);
         case Fn::sin: return pmath::sinWide (x);
+        case Fn::cos: return pmath::cosWide (x);
         case Fn::log10: return pmath::log10Wide (x);
     }
     return {};
@@ -98,6 +105,7 @@ double plain (Fn fn, double x)
         case Fn::tanh: return pmath::tanh (x);
         case Fn::exp2: return pmath::exp2 (x);
         case Fn::sin: return pmath::sin (x);
+        case Fn::cos: return pmath::cosWide (x).hi;
         case Fn::log10: return pmath::log10Wide (x).hi;
     }
     return 0.0;

@@ -1,6 +1,6 @@
 // The value texts of every continuous parameter, and the values read back from them, over a fine grid of
-// each range, reduced to one digest: the texts the Linux build shows, which every other build (the Windows
-// one under wine included) must show too, whatever its C library computes.
+// each range, reduced to two digests: the texts and values of the Linux build, which every other build (the
+// Windows one under wine included) must show and set too, whatever its C library computes.
 
 #include "ParamTable.h"
 
@@ -23,37 +23,56 @@ void fold (uint64_t& digest, const void* bytes, size_t count)
     }
 }
 
-// 2^14 + 1 evenly spaced values of each continuous range, ends included: every text and the bits of the
-// value parsed back from it.
-uint64_t textsDigest (int& texts)
+struct Digests
 {
-    constexpr int kSteps = 1 << 14;
-    uint64_t digest = 14695981039346656037ull;
-    texts = 0;
-    for (int index = 0; index < kNumParams; ++index)
-    {
-        const ParamDef& p = kParams[index];
-        if (p.kind != ParamKind::Float)
-            continue;
-        for (int i = 0; i <= kSteps; ++i)
+    uint64_t texts = 14695981039346656037ull;     // every text, with its terminating zero
+    uint64_t readBack = 14695981039346656037ull;  // the bits of the value parsed back from each text
+    int count = 0;
+};
+
+// 2^14 + 1 evenly spaced values of each continuous range, ends included.
+const Digests& digests()
+{
+    static const Digests result = [] {
+        constexpr int kSteps = 1 << 14;
+        Digests d;
+        for (int index = 0; index < kNumParams; ++index)
         {
-            const float v = p.min + (p.max - p.min) * (float) i / (float) kSteps;
-            const std::string text = formatParamValue (index, v);
-            const float parsed = parseParamText (index, text);
-            fold (digest, text.c_str(), text.size() + 1);
-            fold (digest, &parsed, sizeof parsed);
-            ++texts;
+            const ParamDef& p = kParams[index];
+            if (p.kind != ParamKind::Float)
+                continue;
+            for (int i = 0; i <= kSteps; ++i)
+            {
+                const float v = p.min + (p.max - p.min) * (float) i / (float) kSteps;
+                const std::string text = formatParamValue (index, v);
+                const float parsed = parseParamText (index, text);
+                fold (d.texts, text.c_str(), text.size() + 1);
+                fold (d.readBack, &parsed, sizeof parsed);
+                ++d.count;
+            }
         }
-    }
-    return digest;
+        return d;
+    }();
+    return result;
 }
 
-TEST (ValueTexts, DigestOfEveryContinuousParameterIsUnchanged)
+std::string shown (uint64_t digest)
 {
-    int texts = 0;
-    const uint64_t digest = textsDigest (texts);
-    char shown[32];
-    std::snprintf (shown, sizeof shown, "0x%016" PRIx64 "ull", digest);
-    EXPECT_EQ (digest, 0xdb257bb745c662c6ull) << "texts and parsed values of " << texts << " settings: " << shown;
+    char text[32];
+    std::snprintf (text, sizeof text, "0x%016" PRIx64 "ull", digest);
+    return text;
+}
+
+TEST (ValueTexts, DigestOfEveryContinuousParameterTextIsUnchanged)
+{
+    EXPECT_EQ (digests().texts, 0x2bde64434f055f72ull)
+        << "texts of " << digests().count << " settings: " << shown (digests().texts);
+}
+
+// What a typed text sets: the values read back from the same texts.
+TEST (ValueTexts, DigestOfTheValuesReadBackIsUnchanged)
+{
+    EXPECT_EQ (digests().readBack, 0xb9491c7fbcff8301ull)
+        << "values read back from " << digests().count << " texts: " << shown (digests().readBack);
 }
 } // namespace
