@@ -237,10 +237,9 @@ void Vst3Instance::start()
                   | Vst::ProcessContext::kProjectTimeMusicValid;
 }
 
-void Vst3Instance::noteOn (int pitch, float velocity, int offset)
+void Vst3Instance::noteOn (int pitch, float velocity)
 {
     Vst::Event e {};
-    e.sampleOffset = offset;
     e.type = Vst::Event::kNoteOnEvent;
     e.noteOn.pitch = static_cast<int16> (pitch);
     e.noteOn.velocity = velocity;
@@ -248,10 +247,9 @@ void Vst3Instance::noteOn (int pitch, float velocity, int offset)
     events.addEvent (e);
 }
 
-void Vst3Instance::noteOff (int pitch, int offset)
+void Vst3Instance::noteOff (int pitch)
 {
     Vst::Event e {};
-    e.sampleOffset = offset;
     e.type = Vst::Event::kNoteOffEvent;
     e.noteOff.pitch = static_cast<int16> (pitch);
     e.noteOff.noteId = -1;
