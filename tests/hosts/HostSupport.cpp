@@ -7,7 +7,12 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
 
 namespace hosttest
 {
@@ -66,6 +71,52 @@ void* Module::symbol (const char* name) const
     return handle != nullptr ? dlsym (handle, name) : nullptr;
 }
 #endif
+
+FreshLibraryFolder::FreshLibraryFolder()
+{
+    std::mt19937_64 random (static_cast<std::uint64_t> (std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto name = "velmor-host-library-" + std::to_string (random());
+    folder = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::create_directories (folder);
+#ifdef _WIN32
+    SetEnvironmentVariableW (L"VELMOR_LIBRARY_DIR", std::filesystem::path (folder).wstring().c_str());
+#else
+    setenv ("VELMOR_LIBRARY_DIR", folder.c_str(), 1);
+#endif
+}
+
+FreshLibraryFolder::~FreshLibraryFolder()
+{
+#ifdef _WIN32
+    SetEnvironmentVariableW (L"VELMOR_LIBRARY_DIR", nullptr);
+#else
+    unsetenv ("VELMOR_LIBRARY_DIR");
+#endif
+    std::error_code ignored;
+    std::filesystem::remove_all (folder, ignored);
+}
+
+std::uint64_t renderDigest (const std::vector<float>& blocks, int blockSize)
+{
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto fold = [&digest] (float f) {
+        std::uint32_t bits;
+        std::memcpy (&bits, &f, sizeof bits);
+        for (int b = 0; b < 4; ++b)
+        {
+            digest ^= (bits >> (8 * b)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    const auto block = static_cast<size_t> (blockSize);
+    for (size_t start = 0; start + 2 * block <= blocks.size(); start += 2 * block)
+        for (size_t i = 0; i < block; ++i)
+        {
+            fold (blocks[start + i]);
+            fold (blocks[start + block + i]);
+        }
+    return digest;
+}
 
 Level measure (const std::vector<float>& samples)
 {

@@ -41,6 +41,26 @@ private:
 #endif
 };
 
+// Points the plug-ins' library folder (settings, banks, favourites) at a new empty folder for the life of the
+// object, so that no user's settings (oversampling, velocity curve, chorus hiss) reach a test's sound.
+class FreshLibraryFolder
+{
+public:
+    FreshLibraryFolder();
+    ~FreshLibraryFolder();
+    FreshLibraryFolder (const FreshLibraryFolder&) = delete;
+    FreshLibraryFolder& operator= (const FreshLibraryFolder&) = delete;
+
+    const std::string& path() const { return folder; }
+
+private:
+    std::string folder;
+};
+
+// A 64-bit FNV-1a digest of the sample bits of blocks of `blockSize` left then `blockSize` right samples, left
+// and right interleaved sample by sample, as the engine's golden renders fold theirs.
+std::uint64_t renderDigest (const std::vector<float>& blocks, int blockSize);
+
 // Peak and RMS of a stereo signal; finite is false when any sample is NaN or infinite.
 struct Level
 {

@@ -237,9 +237,10 @@ void Vst3Instance::start()
                   | Vst::ProcessContext::kProjectTimeMusicValid;
 }
 
-void Vst3Instance::noteOn (int pitch, float velocity)
+void Vst3Instance::noteOn (int pitch, float velocity, int offset)
 {
     Vst::Event e {};
+    e.sampleOffset = offset;
     e.type = Vst::Event::kNoteOnEvent;
     e.noteOn.pitch = static_cast<int16> (pitch);
     e.noteOn.velocity = velocity;
@@ -247,9 +248,10 @@ void Vst3Instance::noteOn (int pitch, float velocity)
     events.addEvent (e);
 }
 
-void Vst3Instance::noteOff (int pitch)
+void Vst3Instance::noteOff (int pitch, int offset)
 {
     Vst::Event e {};
+    e.sampleOffset = offset;
     e.type = Vst::Event::kNoteOffEvent;
     e.noteOff.pitch = static_cast<int16> (pitch);
     e.noteOff.noteId = -1;

@@ -101,8 +101,9 @@ public:
     void learnComponentState();                      // the controller takes its values from the component
 
     void start();                                    // processing set-up, buses on, active, processing
-    void noteOn (int pitch, float velocity);         // delivered with the next block
-    void noteOff (int pitch);
+    // Delivered with the next block, `offset` samples into it.
+    void noteOn (int pitch, float velocity, int offset = 0);
+    void noteOff (int pitch, int offset = 0);
     std::vector<float> render (int blocks);          // left and right of each block, one after the other
 
     std::vector<char> saveState();                   // IComponent::getState

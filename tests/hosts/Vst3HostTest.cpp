@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -35,6 +37,7 @@ class Vst3Host : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        library = std::make_unique<FreshLibraryFolder>();
         module = std::make_unique<Module> (moduleInBundle (pluginPath()));
         auto* entry = module->symbol (kEntryName);
         auto getFactory = reinterpret_cast<GetFactoryProc> (module->symbol ("GetPluginFactory"));
@@ -50,6 +53,7 @@ protected:
         if (auto exit = reinterpret_cast<ModuleInitProc> (module->symbol (kExitName)); exit != nullptr && initialised)
             exit();
         module.reset();
+        library.reset();
     }
 
     void SetUp() override
@@ -69,12 +73,14 @@ protected:
         return false;
     }
 
+    static std::unique_ptr<FreshLibraryFolder> library;
     static std::unique_ptr<Module> module;
     static bool initialised;
     static IPluginFactory* factory;
     PClassInfo componentClass {};
 };
 
+std::unique_ptr<FreshLibraryFolder> Vst3Host::library;
 std::unique_ptr<Module> Vst3Host::module;
 bool Vst3Host::initialised = false;
 IPluginFactory* Vst3Host::factory = nullptr;
@@ -182,6 +188,40 @@ TEST_F (Vst3Host, PlaysANoteInStereo)
     plugin.render (4);
 
     expectStereoNote (before, notes, Vst3Instance::blockSize);
+}
+
+// The golden renders' chord of the default sound played through the plug-in as a host plays it: every
+// parameter at the default the controller reports, 48 kHz, blocks of 256 samples, the notes at their sample
+// offsets, no transport running, the user's settings at their defaults (a fresh library folder). The engine
+// draws its randomness from fixed seeds, so the render is the same bits wherever the plug-in runs: the digest
+// is the Linux plug-in's, which the Windows plug-in under wine must render too.
+TEST_F (Vst3Host, RendersTheDefaultChordBitForBit)
+{
+    Vst3Instance plugin (factory, componentClass.cid);
+    ASSERT_TRUE (plugin.isComplete());
+    const auto parameters = plugin.synthParameters();
+    ASSERT_EQ (static_cast<int> (parameters.size()), kParameterCount);
+    for (const auto& parameter : parameters)
+        plugin.controller->setParamNormalized (parameter.id, parameter.defaultNormalizedValue);
+    plugin.start();
+
+    // Two notes at once, a third 96 samples in, all released at sample 3200 (block 12, 128 samples in).
+    plugin.noteOn (48, 1.0f);
+    plugin.noteOn (55, 0.6f);
+    plugin.noteOn (64, 0.3f, 96);
+    auto render = plugin.render (12);
+    for (int pitch : { 48, 55, 64 })
+        plugin.noteOff (pitch, 128);
+    const auto release = plugin.render (7);
+    render.insert (render.end(), release.begin(), release.end());
+
+    const Level level = measure (render);
+    ASSERT_TRUE (level.finite);
+    ASSERT_GT (level.peak, 0.01f) << "the chord is silent";
+    const std::uint64_t digest = renderDigest (render, Vst3Instance::blockSize);
+    char shown[32];
+    std::snprintf (shown, sizeof shown, "0x%016" PRIx64 "ull", digest);
+    EXPECT_EQ (digest, 0x7a856eff46ca1c1bull) << "rendered " << shown;
 }
 
 TEST_F (Vst3Host, RestoresItsStateIntoASecondInstance)

@@ -92,6 +92,22 @@ float nextFloat (float f, bool up)
 }
 
 double magnitude (double v) { return v < 0.0 ? -v : v; }
+
+// sin x when shift is 0, cos x = sin (x + π/2) when shift is 1.
+DoubleDouble sineWide (double x, int shift)
+{
+    // x = n π/2 + r, with π/2 to about 160 bits so that r keeps its precision even next to a multiple of π.
+    const int64_t n = nearestInteger (x * 0x1.45f306dc9c883p-1); // 2/π
+    const double nd = (double) n;
+    const DoubleDouble p = dd::twoProduct (nd, kHalfPi[0]);
+    DoubleDouble r = dd::twoSum (x, -p.hi);
+    r = dd::sub (r, DoubleDouble { p.lo, 0.0 });
+    r = dd::sub (r, dd::twoProduct (nd, kHalfPi[1]));
+    r = dd::sub (r, DoubleDouble { nd * kHalfPi[2], 0.0 });
+    const int quadrant = (int) ((n + shift) & 3);
+    const DoubleDouble v = sinCosReduced (r, (quadrant & 1) != 0);
+    return quadrant >= 2 ? dd::neg (v) : v;
+}
 } // namespace
 
 namespace pmath
@@ -118,20 +134,9 @@ DoubleDouble exp2Wide (double x)
     return dd::scale (dd::add (kOne, m), powerOfTwo ((int) k));
 }
 
-DoubleDouble sinWide (double x)
-{
-    // x = n π/2 + r, with π/2 to about 160 bits so that r keeps its precision even next to a multiple of π.
-    const int64_t n = nearestInteger (x * 0x1.45f306dc9c883p-1); // 2/π
-    const double nd = (double) n;
-    const DoubleDouble p = dd::twoProduct (nd, kHalfPi[0]);
-    DoubleDouble r = dd::twoSum (x, -p.hi);
-    r = dd::sub (r, DoubleDouble { p.lo, 0.0 });
-    r = dd::sub (r, dd::twoProduct (nd, kHalfPi[1]));
-    r = dd::sub (r, DoubleDouble { nd * kHalfPi[2], 0.0 });
-    const int quadrant = (int) (n & 3);
-    const DoubleDouble v = sinCosReduced (r, (quadrant & 1) != 0);
-    return quadrant >= 2 ? dd::neg (v) : v;
-}
+DoubleDouble sinWide (double x) { return sineWide (x, 0); }
+
+DoubleDouble cosWide (double x) { return sineWide (x, 1); }
 
 DoubleDouble log10Wide (double x)
 {

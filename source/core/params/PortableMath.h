@@ -13,6 +13,7 @@ namespace pmath
 DoubleDouble tanhWide (double x);   // any finite x
 DoubleDouble exp2Wide (double x);   // 2^x, −1000 ≤ x ≤ 1000
 DoubleDouble sinWide (double x);    // |x| ≤ 2^20 (radians)
+DoubleDouble cosWide (double x);    // |x| ≤ 2^20 (radians)
 DoubleDouble log10Wide (double x);  // x > 0, finite
 
 double tanh (double x);
