@@ -71,13 +71,13 @@ check_sound_math() {
   [ -n "$imported" ] || return 0
   for library in "${sound_libraries[@]}"; do
     [ -f "$library" ] || { fail "no library at $library"; continue; }
-    # The library's objects and the symbols each needs from elsewhere; the framework's own objects are not the
-    # sound's.
+    # The library's objects and the symbols each needs from elsewhere that the DLL imports; the framework's own
+    # objects are not the sound's.
     while read -r object symbol; do
-      if grep -qx "$symbol" <<< "$imported"; then
-        fail "$(basename "$library")($object) calls $symbol, which $(basename "$dll") imports from the C runtime"
-      fi
-    done < <("$nm" -A -u "$library" 2> /dev/null | sed -n 's/^[^:]*:\([^:]*\): *U \(.*\)$/\1 \2/p' | grep -v '^juce_')
+      fail "$(basename "$library")($object) calls $symbol, which $(basename "$dll") imports from the C runtime"
+    done < <("$nm" -A -u "$library" 2> /dev/null | sed -n 's/^[^:]*:\([^:]*\): *U \(.*\)$/\1 \2/p' | grep -v '^juce_' \
+             | awk -v imported="$imported" 'BEGIN { split (imported, names, "\n"); for (i in names) wanted[names[i]] = 1 }
+                                            $2 in wanted' | sort -u)
   done
 }
 
