@@ -7,6 +7,15 @@
 #include <cstdlib>
 #include <new>
 
+// ThreadSanitizer's runtime brings every form of operator new in one piece, so it cannot share them with the
+// counters below: under it this test is not built.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMOR_NO_ALLOCATION_COUNTING 1
+#endif
+#endif
+
+#ifndef VELMOR_NO_ALLOCATION_COUNTING
 namespace
 {
 std::atomic<bool> counting { false };
@@ -68,3 +77,4 @@ TEST (AudioCallback, AllocatesNothingInSteadyState)
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_GT (p.uiActiveVoices.load(), 0);
 }
+#endif
