@@ -1,4 +1,5 @@
 // The preset identity, preset application and the instance state blob the host stores with a project.
+#include "UntrustedXml.h"
 #include "VelmorProcessor.h"
 
 namespace
@@ -91,7 +92,13 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
     if (length == 0 || (size_t) size - 8 < (size_t) length)
         return;
 
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) length);
+    // Text that is not whole UTF-8, or of a form the framework's parser cannot be trusted with, is not XML either.
+    const auto* utf8 = reinterpret_cast<const char*> (bytes + 8);
+    if (! juce::CharPointer_UTF8::isValidString (utf8, (int) length))
+        return;
+    const auto text = juce::String::fromUTF8 (utf8, (int) length);
+    if (! hasSafeXmlForm (text))
+        return;
     juce::XmlDocument document (text);
     const auto xml = document.getDocumentElement();
     if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != "VELMOR")

@@ -3,6 +3,7 @@
 #include "FactoryTable.h"
 #include "LibraryFolder.h"
 #include "PresetFile.h"
+#include "UntrustedXml.h"
 
 PresetLibrary::PresetLibrary()
 {
@@ -62,7 +63,7 @@ void PresetLibrary::addUserPresets()
             record.isFactory = false;
             record.file = file;
 
-            if (const auto xml = juce::XmlDocument::parse (file))
+            if (const auto xml = parseUntrustedXmlFile (file))
             {
                 if (xml->hasAttribute ("name"))
                     record.name = xml->getStringAttribute ("name");
@@ -117,7 +118,7 @@ bool PresetLibrary::loadValues (const PresetRecord& record, float* values) const
         return true;
     }
 
-    const auto xml = juce::XmlDocument::parse (record.file);
+    const auto xml = parseUntrustedXmlFile (record.file);
     return xml != nullptr && readPresetXml (*xml, values);
 }
 
