@@ -224,7 +224,9 @@ TEST (InstanceState, DamagedBlobsChangeNothing)
     const auto flippedQuote = blobWithText (text.replace ("id=\"vcf_res\" value=\"", "id=\"vcf_res\" value='"));
     const auto lowerCaseTag = blobWithText (text.replace ("<VELMOR ", "<velmor ").replace ("</VELMOR>", "</velmor>"));
     const auto unclosed = blobWithText (text.replace ("</VELMOR>", ""));
-    for (const auto& blob : { cut, flippedQuote, lowerCaseTag, unclosed })
+    // The framework's parser would never finish this one.
+    const auto instruction = blobWithText (text.replace ("</VELMOR>", "<?pi x?>text</VELMOR>"));
+    for (const auto& blob : { cut, flippedQuote, lowerCaseTag, unclosed, instruction })
     {
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (textOf (stateOf (p)), textOf (before));
