@@ -64,7 +64,8 @@ Vst2Instance::~Vst2Instance()
 
 VstIntPtr Vst2Instance::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
-    return fx->dispatcher (fx, opcode, index, value, ptr, opt);
+    const auto dispatcher = reinterpret_cast<Vst2Dispatcher> (fx->dispatcher);
+    return static_cast<VstIntPtr> (dispatcher (fx, opcode, index, value, ptr, opt));
 }
 
 std::string Vst2Instance::text (int opcode, int index)

@@ -1,14 +1,36 @@
 // A minimal VST2 host: one plug-in instance created through VSTPluginMain and driven as a host drives it.
 #pragma once
 
-#include <pluginterfaces/vst2.x/aeffectx.h>
-
 #include <string>
 #include <vector>
 
+// The plug-in's format wrapper declares the VST2 interface inside namespace Vst2, so its VSTPluginMain, its
+// entry points and the host callback it calls have function types made of Vst2:: types. The host declares
+// the same interface in the same namespace: every call across the module boundary goes through a pointer of
+// the called function's own type.
+namespace Vst2
+{
+#include <pluginterfaces/vst2.x/aeffectx.h>
+}
+
 namespace hosttest
 {
+using namespace Vst2;
+
 using Vst2Main = AEffect* (*) (audioMasterCallback);
+// The wrapper's dispatcher takes and returns the pointer-sized integer as long long, the VST 2 interface's
+// type on 64-bit platforms, where fst's headers say long on Linux: the same bits, another C++ type. The host
+// calls the dispatcher through a pointer of this, its own type.
+using Vst2Dispatcher = long long (*) (AEffect*, int, int, long long, void*, float);
+
+// The pin properties a host hands to effGetInputProperties and effGetOutputProperties: in the interface the
+// short label is followed by 48 reserved bytes that fst's headers leave out, and a plug-in may write there
+// (the framework's wrapper ends an 8-character short label with its zero just past it).
+struct PinProperties
+{
+    VstPinProperties pin;
+    char reserved[48];
+};
 
 class Vst2Instance
 {

@@ -86,12 +86,12 @@ TEST_F (Vst2Host, ReportsItsOutputsAsOneStereoPair)
     const int expected[] = { active | stereo | useSpeaker, active | useSpeaker };
     for (int pin = 0; pin < 2; ++pin)
     {
-        VstPinProperties properties {};
+        PinProperties properties {};
         EXPECT_EQ (plugin.dispatch (effGetOutputProperties, pin, 0, &properties), 1) << "pin " << pin;
-        EXPECT_EQ (properties.flags, expected[pin]) << "pin " << pin;
-        EXPECT_EQ (properties.arrangementType, kSpeakerArrStereo) << "pin " << pin;
+        EXPECT_EQ (properties.pin.flags, expected[pin]) << "pin " << pin;
+        EXPECT_EQ (properties.pin.arrangementType, kSpeakerArrStereo) << "pin " << pin;
     }
-    VstPinProperties none {};
+    PinProperties none {};
     EXPECT_EQ (plugin.dispatch (effGetOutputProperties, 2, 0, &none), 0);
 }
 
