@@ -11,6 +11,8 @@ namespace
 constexpr DoubleDouble kLn2 { 0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56 };
 constexpr double kHalfPi[3] = { 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110 };
 constexpr DoubleDouble kInvLn10 { 0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57 };
+constexpr DoubleDouble kInvLn2Wide { 0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56 };
+constexpr DoubleDouble kLog2Of10 { 0x1.a934f0979a371p+1, 0x1.7f2495fb7fa6dp-53 };
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
 constexpr DoubleDouble kOne { 1.0, 0.0 };
@@ -93,6 +95,18 @@ float nextFloat (float f, bool up)
 
 double magnitude (double v) { return v < 0.0 ? -v : v; }
 
+// A logarithm of a float, rounded to the nearest float: −inf at 0, NaN below 0 or for NaN, +inf at +inf.
+float logarithmOf (float x, DoubleDouble (*wide) (double))
+{
+    if (x != x || x < 0.0f)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0.0f)
+        return -std::numeric_limits<float>::infinity();
+    if (x == std::numeric_limits<float>::infinity())
+        return x;
+    return pmath::nearestFloat (wide (x));
+}
+
 // sin x when shift is 0, cos x = sin (x + π/2) when shift is 1.
 DoubleDouble sineWide (double x, int shift)
 {
@@ -125,11 +139,13 @@ DoubleDouble tanhWide (double x)
     return x > 0.0 ? t : dd::neg (t);
 }
 
-DoubleDouble exp2Wide (double x)
+DoubleDouble exp2Wide (double x) { return exp2Wide (DoubleDouble { x, 0.0 }); }
+
+DoubleDouble exp2Wide (DoubleDouble x)
 {
     // x = k + f with |f| ≤ 1/2 (exact), 2^x = 2^k (1 + (e^(f ln 2) − 1)).
-    const int64_t k = nearestInteger (x);
-    const double f = x - (double) k;
+    const int64_t k = nearestInteger (x.hi);
+    const DoubleDouble f = dd::sub (x, DoubleDouble { (double) k, 0.0 });
     const DoubleDouble m = expm1Reduced (dd::mul (kLn2, f));
     return dd::scale (dd::add (kOne, m), powerOfTwo ((int) k));
 }
@@ -138,7 +154,7 @@ DoubleDouble sinWide (double x) { return sineWide (x, 0); }
 
 DoubleDouble cosWide (double x) { return sineWide (x, 1); }
 
-DoubleDouble log10Wide (double x)
+DoubleDouble logWide (double x)
 {
     // x = 2^e m with 1/√2 ≤ m ≤ √2; subnormal x are first scaled by 2^64.
     int e = 0;
@@ -158,9 +174,12 @@ DoubleDouble log10Wide (double x)
         m *= 0.5;
         ++e;
     }
-    const DoubleDouble ln = dd::add (dd::mul (kLn2, (double) e), logReduced (m));
-    return dd::mul (ln, kInvLn10);
+    return dd::add (dd::mul (kLn2, (double) e), logReduced (m));
 }
+
+DoubleDouble log2Wide (double x) { return dd::mul (logWide (x), kInvLn2Wide); }
+
+DoubleDouble log10Wide (double x) { return dd::mul (logWide (x), kInvLn10); }
 
 double tanh (double x) { return tanhWide (x).hi; }
 
@@ -168,15 +187,32 @@ double exp2 (double x) { return exp2Wide (x).hi; }
 
 double sin (double x) { return sinWide (x).hi; }
 
-float log10 (float x)
+float log (float x) { return logarithmOf (x, logWide); }
+
+float log2 (float x) { return logarithmOf (x, log2Wide); }
+
+float log10 (float x) { return logarithmOf (x, log10Wide); }
+
+float exp10 (float x)
 {
-    if (x != x || x < 0.0f)
-        return std::numeric_limits<float>::quiet_NaN();
-    if (x == 0.0f)
-        return -std::numeric_limits<float>::infinity();
-    if (x == std::numeric_limits<float>::infinity())
+    if (x != x)
         return x;
-    return nearestFloat (log10Wide (x));
+    // Beyond these 10^x is above the largest float or below half the smallest one.
+    if (x > 39.0f)
+        return std::numeric_limits<float>::infinity();
+    if (x < -46.0f)
+        return 0.0f;
+    return nearestFloat (exp2Wide (dd::mul (kLog2Of10, (double) x)));
+}
+
+float cbrt (float x)
+{
+    const float a = x < 0.0f ? -x : x;
+    if (a == 0.0f || a != a || a == std::numeric_limits<float>::infinity())
+        return x;
+    // ∛a = 2^(log2 a / 3): both steps carry about 95 correct bits over the whole float range.
+    const float r = nearestFloat (exp2Wide (dd::div (log2Wide (a), 3.0)));
+    return x < 0.0f ? -r : r;
 }
 
 float nearestFloat (DoubleDouble v)

@@ -10,17 +10,26 @@
 
 namespace pmath
 {
-DoubleDouble tanhWide (double x);   // any finite x
-DoubleDouble exp2Wide (double x);   // 2^x, −1000 ≤ x ≤ 1000
-DoubleDouble sinWide (double x);    // |x| ≤ 2^20 (radians)
-DoubleDouble cosWide (double x);    // |x| ≤ 2^20 (radians)
-DoubleDouble log10Wide (double x);  // x > 0, finite
+DoubleDouble tanhWide (double x);        // any finite x
+DoubleDouble exp2Wide (double x);        // 2^x, −1000 ≤ x ≤ 1000
+DoubleDouble exp2Wide (DoubleDouble x);  // 2^x, −1000 ≤ x ≤ 1000
+DoubleDouble sinWide (double x);         // |x| ≤ 2^20 (radians)
+DoubleDouble cosWide (double x);         // |x| ≤ 2^20 (radians)
+DoubleDouble logWide (double x);         // natural logarithm, x > 0, finite
+DoubleDouble log2Wide (double x);        // x > 0, finite
+DoubleDouble log10Wide (double x);       // x > 0, finite
 
 double tanh (double x);
 double exp2 (double x);
 double sin (double x);
-// log10 of a float rounded to the nearest float; −inf at 0, NaN below 0 or for NaN, +inf at +inf.
+
+// Float forms, the wide values rounded to the nearest float. The logarithms give −inf at 0, NaN below 0 or
+// for NaN, +inf at +inf.
+float log (float x);
+float log2 (float x);
 float log10 (float x);
+float exp10 (float x);  // 10^x; 0 and +inf where the float range ends
+float cbrt (float x);   // any x, the sign kept
 
 // The float nearest to hi + lo.
 float nearestFloat (DoubleDouble v);

@@ -1,5 +1,5 @@
 // The project's own elementary functions against values computed once in 300-bit arithmetic: about 100
-// correct bits in the wide forms, correct rounding in the plain forms, and the edges of their domains.
+// correct bits in the wide forms, correct rounding in the plain and float forms, and the edges of their domains.
 
 #include "PortableMath.h"
 
@@ -11,7 +11,7 @@
 
 namespace
 {
-enum class Fn { tanh, exp2, sin, cos, log10 };
+enum class Fn { tanh, exp2, sin, cos, log, log2, log10 };
 
 struct Known
 {
@@ -60,6 +60,17 @@ const Known kKnown[] = {
     { Fn::cos, 0x1.921fb54442d18p+1, -0x1.0000000000000p+0, 0x1.377ce858a5d48p-107 },
     { Fn::cos, 0x1.b497760000000p-1, 0x1.50dd56fe9f0ddp-1, 0x1.8deb5c35ec30fp-58 },
     { Fn::cos, -0x1.4000000000000p+1, -0x1.9a2f7ef858b7dp-1, -0x1.587cfaa17e973p-56 },
+    { Fn::log, 0x0.0000000000001p-1022, -0x1.74385446d71c3p+9, -0x1.8e569fa8ee781p-45 },
+    { Fn::log, 0x1.6a09e667f3bccp-1, -0x1.62e42fefa39f1p-2, 0x1.8d8f957c3d43cp-57 },
+    { Fn::log, 0x1.fffffffffffffp-1, -0x1.0000000000000p-53, -0x1.0000000000000p-107 },
+    { Fn::log, 0x1.0000000000001p+0, 0x1.fffffffffffffp-53, 0x1.5555555555554p-158 },
+    { Fn::log, 0x1.8000000000000p+1, 0x1.193ea7aad030bp+0, -0x1.a256f99caabebp-54 },
+    { Fn::log, 0x1.7e43c8800759cp+996, 0x1.5963447f87fb5p+9, 0x1.abccc0710fcd4p-46 },
+    { Fn::log2, 0x0.0000000000001p-1022, -0x1.0c80000000000p+10, 0.0 },
+    { Fn::log2, 0x1.6a09e667f3bcdp+0, 0x1.0000000000001p-1, -0x1.c991a39819edfp-57 },
+    { Fn::log2, 0x1.fffffffffffffp-1, -0x1.71547652b82fep-53, -0x1.cf33ba5220647p-107 },
+    { Fn::log2, 0x1.8000000000000p-1, -0x1.a8ff971810a5ep-2, -0x1.817fd3b7d7e5dp-58 },
+    { Fn::log2, 0x1.4000000000000p+3, 0x1.a934f0979a371p+1, 0x1.7f2495fb7fa6dp-53 },
     { Fn::log10, 0x0.0000000000001p-1022, -0x1.434e6420f4374p+8, 0x1.a0fae8e2e61bep-48 },
     { Fn::log10, 0x1.4f8b588e368f1p-17, -0x1.4000000000000p+2, 0x1.47acd9075c885p-55 },
     { Fn::log10, 0x1.3333333333333p-2, -0x1.0bb6c34d81502p-1, 0x1.7d48cb6bd6285p-55 },
@@ -80,6 +91,8 @@ const char* name (Fn fn)
         case Fn::exp2: return "exp2";
         case Fn::sin: return "sin";
         case Fn::cos: return "cos";
+        case Fn::log: return "log";
+        case Fn::log2: return "log2";
         case Fn::log10: return "log10";
     }
     return "?";
@@ -93,6 +106,8 @@ DoubleDouble wide (Fn fn, double x)
         case Fn::exp2: return pmath::exp2Wide (x);
         case Fn::sin: return pmath::sinWide (x);
         case Fn::cos: return pmath::cosWide (x);
+        case Fn::log: return pmath::logWide (x);
+        case Fn::log2: return pmath::log2Wide (x);
         case Fn::log10: return pmath::log10Wide (x);
     }
     return {};
@@ -106,6 +121,8 @@ double plain (Fn fn, double x)
         case Fn::exp2: return pmath::exp2 (x);
         case Fn::sin: return pmath::sin (x);
         case Fn::cos: return pmath::cosWide (x).hi;
+        case Fn::log: return pmath::logWide (x).hi;
+        case Fn::log2: return pmath::log2Wide (x).hi;
         case Fn::log10: return pmath::log10Wide (x).hi;
     }
     return 0.0;
@@ -152,6 +169,54 @@ TEST (PortableMath, FloatLogarithmOfPowersOfTenIsExact)
     EXPECT_TRUE (std::isnan (pmath::log10 (-1.0f)));
     EXPECT_TRUE (std::isnan (pmath::log10 (std::numeric_limits<float>::quiet_NaN())));
     EXPECT_EQ (pmath::log10 (std::numeric_limits<float>::denorm_min()), -0x1.66d3e8p+5f);
+}
+
+// The float forms against the nearest float of the exact value: arguments the value texts read back (glide
+// times, envelope times, a cutoff, levels in dB), where a C library that is not correctly rounded gives a
+// neighbour, exact cases, the subnormal and overflow ends.
+TEST (PortableMath, FloatFormsAreTheNearestFloat)
+{
+    struct Case
+    {
+        float (*fn) (float);
+        const char* name;
+        float x, nearest;
+    };
+    const Case cases[] = {
+        { pmath::cbrt, "cbrt", 0x1.b4e818p-10f, 0x1.e5a26ep-4f },
+        { pmath::cbrt, "cbrt", 0x1.f67152p-8f, 0x1.93d488p-3f },
+        { pmath::cbrt, "cbrt", 8.0f, 2.0f },
+        { pmath::cbrt, "cbrt", -27.0f, -3.0f },
+        { pmath::cbrt, "cbrt", 0.5f, 0x1.965feap-1f },
+        { pmath::cbrt, "cbrt", 0x1p-149f, 0x1.428a3p-50f },
+        { pmath::cbrt, "cbrt", 0x1.fffffep+127f, 0x1.965feap+42f },
+        { pmath::log, "log", 3100.0f, 0x1.0140c6p+3f },
+        { pmath::log, "log", 0x1p-149f, -0x1.9d1dap+6f },
+        { pmath::log, "log", 1.0f, 0.0f },
+        { pmath::log2, "log2", 0x1.d4ccccp+5f, 0x1.77dc6cp+2f },
+        { pmath::log2, "log2", 0.75f, -0x1.a8ff98p-2f },
+        { pmath::log2, "log2", 0x1p-149f, -149.0f },
+        { pmath::exp10, "exp10", -0x1.333334p-2f, 0x1.009b9cp-1f },
+        { pmath::exp10, "exp10", -0x1.47ae14p-8f, 0x1.fa23a2p-1f },
+        { pmath::exp10, "exp10", 2.0f, 100.0f },
+        { pmath::exp10, "exp10", -10.0f, 0x1.b7cdfep-34f },
+        { pmath::exp10, "exp10", -44.5f, 0x1p-148f },
+        { pmath::exp10, "exp10", -45.5f, 0.0f },
+        { pmath::exp10, "exp10", 38.5f, 0x1.dbce82p+127f },
+        { pmath::exp10, "exp10", 38.9f, std::numeric_limits<float>::infinity() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (c.fn (c.x), c.nearest) << c.name << " (" << std::hexfloat << c.x << ")";
+
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ (pmath::log2 (0.0f), -inf);
+    EXPECT_EQ (pmath::log (inf), inf);
+    EXPECT_TRUE (std::isnan (pmath::log (-1.0f)));
+    EXPECT_EQ (pmath::cbrt (inf), inf);
+    EXPECT_EQ (pmath::cbrt (-inf), -inf);
+    EXPECT_TRUE (std::signbit (pmath::cbrt (-0.0f)));
+    EXPECT_EQ (pmath::exp10 (-inf), 0.0f);
+    EXPECT_EQ (pmath::exp10 (inf), inf);
 }
 
 // A value exactly halfway between two floats goes to the side its low part points to, also where the
