@@ -1,6 +1,7 @@
 #include "ParamTable.h"
 
 #include "LevelDecibels.h"
+#include "PortableMath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -310,18 +311,18 @@ float parseParamText (int index, const std::string& text)
         case DisplayRule::Plain:
             return clampTo (n, p.min, p.max);
         case DisplayRule::LevelDb:
-            return clampUnit (std::sqrt (std::pow (10.0f, n / 20.0f) / 1.6f));
+            return clampUnit (std::sqrt (pmath::exp10 (n / 20.0f) / 1.6f));
         case DisplayRule::Cutoff:
         {
             const float hz = contains ("k") ? 1000.0f * n : n;
-            return hz > 15.0f ? clampUnit (std::log2 (hz / 15.0f) * 12.0f / 124.0f) : 0.0f;
+            return hz > 15.0f ? clampUnit (pmath::log2 (hz / 15.0f) * 12.0f / 124.0f) : 0.0f;
         }
         case DisplayRule::HighPass:
             if (contains ("flat"))
                 return 0.0f;
-            return n > 18.0f ? clampUnit (std::log2 (n / 18.0f) / 6.2f) : 0.0f;
+            return n > 18.0f ? clampUnit (pmath::log2 (n / 18.0f) / 6.2f) : 0.0f;
         case DisplayRule::LfoRate:
-            return n > 0.05f ? clampUnit (std::log (n / 0.05f) / 6.3969297f) : 0.0f;
+            return n > 0.05f ? clampUnit (pmath::log (n / 0.05f) / 6.3969297f) : 0.0f;
         case DisplayRule::EnvTime:
         case DisplayRule::AttackTime:
         case DisplayRule::LfoDelay:
@@ -330,13 +331,13 @@ float parseParamText (int index, const std::string& text)
             const float s = (contains ("ms") || ! contains ("s")) ? n / 1000.0f : n;
             float v = 0.0f;
             if (p.rule == DisplayRule::EnvTime)
-                v = s > 0.0015f ? std::log (s / 0.0015f) / 8.987197f : 0.0f;
+                v = s > 0.0015f ? pmath::log (s / 0.0015f) / 8.987197f : 0.0f;
             else if (p.rule == DisplayRule::AttackTime)
-                v = s > 0.0008f ? std::log (s / 0.0008f) / 9.2103405f : 0.0f;
+                v = s > 0.0008f ? pmath::log (s / 0.0008f) / 9.2103405f : 0.0f;
             else if (p.rule == DisplayRule::LfoDelay)
                 v = s > 0.0f ? std::sqrt (s / 5.0f) : 0.0f;
             else
-                v = s - 0.004f > 0.0f ? std::cbrt ((s - 0.004f) / 3.0f) : 0.0f;
+                v = s - 0.004f > 0.0f ? pmath::cbrt ((s - 0.004f) / 3.0f) : 0.0f;
             return clampUnit (v);
         }
     }

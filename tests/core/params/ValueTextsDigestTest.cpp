@@ -69,10 +69,12 @@ TEST (ValueTexts, DigestOfEveryContinuousParameterTextIsUnchanged)
         << "texts of " << digests().count << " settings: " << shown (digests().texts);
 }
 
-// What a typed text sets: the values read back from the same texts.
+// What a typed text sets: the values read back from the same texts. Deliberately changed when the read-back
+// took its logarithms, cube root and power of ten from the project's own correctly rounded functions instead
+// of the C library's (glide times, some envelope times and a cutoff moved by one or two float steps).
 TEST (ValueTexts, DigestOfTheValuesReadBackIsUnchanged)
 {
-    EXPECT_EQ (digests().readBack, 0xb9491c7fbcff8301ull)
+    EXPECT_EQ (digests().readBack, 0x279efa78672b71b6ull)
         << "values read back from " << digests().count << " texts: " << shown (digests().readBack);
 }
 } // namespace
