@@ -7,6 +7,7 @@
 #include "FixedPoint.h"
 #include "Lfo.h"
 #include "ParamTable.h"
+#include "PortableMath.h"
 
 #include <cmath>
 
@@ -52,8 +53,12 @@ void SynthEngine::startVoice (Voice& v, int note, float velocity, int32_t startP
         const float detune = (d * (d * R) * 0.45f + d * R * 0.12f) * 65536.0f;
         const float angle = (s * R + 1.0f) * 0.25f * kPi;
         v.unisonDetune = fx::round32 (detune);
-        v.panLeft = fx::round32 (cosf (angle) * 1.41421356f * 16777216.0f);
-        v.panRight = fx::round32 (sinf (angle) * 1.41421356f * 16777216.0f);
+        // The pan law's cosine and sine from the project's own functions (the float nearest to each), so no
+        // C library's rounding moves a voice's position; the angle itself is plain IEEE float arithmetic.
+        const float cosine = pmath::nearestFloat (pmath::cosWide (angle));
+        const float sine = pmath::nearestFloat (pmath::sinWide (angle));
+        v.panLeft = fx::round32 (cosine * 1.41421356f * 16777216.0f);
+        v.panRight = fx::round32 (sine * 1.41421356f * 16777216.0f);
         v.unisonGain = fx::round32 (1.25f / sqrtf ((float) N) * 16777216.0f);
     }
 

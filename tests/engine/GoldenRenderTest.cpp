@@ -231,8 +231,10 @@ const std::vector<Scenario>& scenarios()
         { "legato with rate glide", 4, Play::line,
           dry ({ { P::keymode, 2 }, { P::porta, 0.3f }, { P::porta_mode, 1 }, { P::porta_type, 1 } }),
           0xd27fc40e5c233425ull },
+        // Deliberately changed when the unison pan took its cosine and sine from the project's own functions,
+        // the same on every platform, instead of the C library's.
         { "mono ECO with unison 8", 2, Play::line, dry ({ { P::keymode, 1 }, { P::unison, 8 } }),
-          0x86114067c3be014eull },
+          0x4234864e75b15957ull },
 
         // LFO modes and waves, bend and wheel.
         { "global LFO triangle to pitch and cutoff", 4, Play::chord,
