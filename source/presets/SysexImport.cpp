@@ -1,6 +1,7 @@
 #include "SysexImport.h"
 
 #include "FactoryTable.h"
+#include "PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,8 @@ double lfoRate (uint8_t b)
 double attack (uint8_t b)
 {
     const double t = std::pow (2.0, (low7 (b) - 32) / 12.0) * 0.13662;
-    return t > 0.0008 ? clamp01 (std::log10 (t / 0.0008) * 0.25) : 0.0;
+    // The project's own logarithm, not the C runtime's: the imported value must not depend on the platform.
+    return t > 0.0008 ? clamp01 (pmath::log10Wide (t / 0.0008).hi * 0.25) : 0.0;
 }
 
 double decay (uint8_t b)
