@@ -96,7 +96,7 @@ void AboutPanel::paint (juce::Graphics& g)
     juce::Path logo;
     glyphs.createPath (logo);
     const auto B = logo.getBounds();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff7fd8ff), B.getX(), B.getY(), juce::Colour (0xffff4fa3),
+    g.setGradientFill (juce::ColourGradient (palette::aboutLogoStart, B.getX(), B.getY(), palette::aboutLogoEnd,
                                              B.getRight(), B.getBottom(), false));
     g.fillPath (logo);
 
@@ -126,7 +126,7 @@ void AboutPanel::paint (juce::Graphics& g)
         if (! isCredit (entry))
         {
             const auto hint = hintFor (entry, now);
-            g.setColour (hint == "copied" ? juce::Colour (0xffffd166) : palette::textDim.withAlpha (0.6f));
+            g.setColour (hint == "copied" ? palette::gold : palette::textDim.withAlpha (0.6f));
             g.setFont (makeFont (11.0f, false));
             g.drawText (hint, entry.hitArea.getRight() + 8, ry, 120, 24, juce::Justification::centredLeft, true);
         }

@@ -78,7 +78,7 @@ void ChorusButtons::press (int button)
 void ChorusButtons::paint (juce::Graphics& g)
 {
     static const char* const labels[3] = { "I", "II", "JX" };
-    static const juce::Colour caps[3] = { juce::Colour (0xffe9e1cf), juce::Colour (0xffe6a83c), juce::Colour (0xff8fb3c9) };
+    static const juce::Colour caps[3] = { palette::capIvory, palette::capYellow, palette::capBlue };
 
     const int mode = currentMode();
     // JX I lights I and JX, JX II lights II and JX.
@@ -101,14 +101,14 @@ void ChorusButtons::paint (juce::Graphics& g)
         const float c0 = cx - gw / 2.0f;
         const auto cap = caps[i];
 
-        g.setColour (juce::Colours::black);
+        g.setColour (palette::black);
         g.fillRoundedRectangle (c0 - 1.0f, 26.0f, juce::jmax (0.0f, gw + 2.0f), juce::jmax (0.0f, k + 2.0f), 2.5f);
         g.setColour (cap.darker (0.55f));
         g.fillRoundedRectangle (c0, 27.0f, juce::jmax (0.0f, gw), juce::jmax (0.0f, k), 2.0f);
         const float faceHeight = juce::jmax (0.0f, k - 3.0f);
         g.setGradientFill (juce::ColourGradient (cap.brighter (0.12f), 0.0f, 27.0f, cap.darker (0.15f), 0.0f, 27.0f + faceHeight, false));
         g.fillRoundedRectangle (c0, 27.0f, juce::jmax (0.0f, gw), faceHeight, 2.0f);
-        g.setColour (juce::Colours::white.withAlpha (0.35f));
+        g.setColour (palette::white.withAlpha (0.35f));
         g.drawLine (c0 + 2.0f, 27.8f, c0 + gw - 2.0f, 27.8f, 1.0f);
     }
 }

@@ -28,22 +28,22 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
     const float kh = juce::jmax (0.0f, area.getHeight());
     const float b = y + kh;
 
-    g.setGradientFill (isDown ? juce::ColourGradient (juce::Colour (0xffd8d3c8), kx, y, juce::Colour (0xffc8c2b6), kx, b, false)
-                              : juce::ColourGradient (juce::Colour (0xfff7f4ec), kx, y, juce::Colour (0xffe2ddd1), kx, b, false));
+    g.setGradientFill (isDown ? juce::ColourGradient (palette::whiteKeyDownTop, kx, y, palette::whiteKeyDownBottom, kx, b, false)
+                              : juce::ColourGradient (palette::whiteKeyTop, kx, y, palette::whiteKeyBottom, kx, b, false));
     g.fillRect (kx, y, kw, kh);
 
     if (isDown)
     {
-        g.setColour (juce::Colour (0xffb7b1a5));
+        g.setColour (palette::whiteKeyDownLip);
         g.fillRect (kx, b - 4.0f, kw, 4.0f);
     }
     else
     {
-        g.setColour (juce::Colour (0xffcfc9bc));
+        g.setColour (palette::whiteKeyLip);
         g.fillRect (kx, b - 7.0f, kw, 7.0f);
     }
 
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.setColour (palette::white.withAlpha (0.7f));
     g.fillRect (kx, y, 1.0f, kh - 7.0f);
 
     if (isDown)
@@ -58,12 +58,12 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
         g.fillRect (kx, y, kw, kh);
     }
 
-    g.setColour (juce::Colours::black.withAlpha (0.55f));
+    g.setColour (palette::black.withAlpha (0.55f));
     g.fillRect (kx + kw, y, 1.4f, kh);
 
     if (const auto label = labelFor (note); label.isNotEmpty())
     {
-        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        g.setColour (palette::black.withAlpha (0.4f));
         g.setFont (makeFont (8.5f, true));
         g.drawText (label, juce::Rectangle<float> (kx, y + kh - 22.0f, kw, 12.0f),
                     juce::Justification::centred, false);
@@ -77,21 +77,21 @@ void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> are
     const float bw = juce::jmax (0.0f, area.getWidth() - 1.2f);
     const float bh = juce::jmax (0.0f, area.getHeight());
 
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.setColour (palette::black.withAlpha (0.35f));
     g.fillRect (bx + 2.0f, y + 2.0f, bw, bh);
 
     // The key starts above the keyboard's top edge (see paintKeyTops).
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (palette::ink);
     g.fillRoundedRectangle (blackKeyBody (area), 1.5f);
 
     // A pressed key shows less of its dark front.
     const float f = bh > 0.0f ? (isDown ? 0.95f : 0.89f) * bh : 0.0f;
-    const auto face = isDown ? juce::Colour (0xff2a1714) : juce::Colour (0xff2b2c30);
+    const auto face = isDown ? palette::blackKeyDownFace : palette::blackKeyFace;
     const juce::Rectangle<float> faceRect (bx + 1.8f, y, juce::jmax (0.0f, bw - 3.6f), f);
-    g.setGradientFill (juce::ColourGradient (face, 0.0f, y, juce::Colour (0xff0b0b0c), 0.0f, y + f, false));
+    g.setGradientFill (juce::ColourGradient (face, 0.0f, y, palette::blackKeyFaceBottom, 0.0f, y + f, false));
     g.fillRoundedRectangle (faceRect, 1.5f);
 
-    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.setColour (palette::white.withAlpha (0.1f));
     g.drawLine (bx + 2.8f, y + 2.0f, bx + 2.8f, y + f - 2.0f, 1.0f);
 
     if (isOver && ! isDown)
@@ -114,7 +114,7 @@ void Keyboard::paintKeyTops (juce::Graphics& g) const
     juce::Graphics::ScopedSaveState saved (g);
     // Only the strip above the keyboard: the keyboard paints everything below its top edge itself.
     g.reduceClipRegion (juce::Rectangle<float> (origin.x, origin.y - 3.0f, (float) getWidth(), 3.0f).getSmallestIntegerContainer());
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (palette::ink);
     for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
         if (juce::MidiMessage::isMidiNoteBlack (note))
             g.fillRoundedRectangle (blackKeyBody (getRectangleForKey (note)).translated (origin.x, origin.y), 1.5f);

@@ -13,7 +13,7 @@ void drawLed (juce::Graphics& g, float centreX, bool lit)
     }
     else
     {
-        g.setColour (juce::Colour (0xff3d1210));
+        g.setColour (palette::ledOff);
     }
     g.fillEllipse (centreX - 3.0f, 16.0f, 6.0f, 6.0f);
 }

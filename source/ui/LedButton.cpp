@@ -38,13 +38,13 @@ void LedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.drawFittedText (caption, juce::Rectangle<float> (x, y, w, 13.0f).toNearestInt(), juce::Justification::centred, 1);
 
     drawLed (g, gx, on);
-    g.setColour (juce::Colours::white.withAlpha (on ? 0.6f : 0.12f));
+    g.setColour (palette::white.withAlpha (on ? 0.6f : 0.12f));
     g.fillEllipse (gx - 1.6f, 16.8f, 2.0f, 1.6f);
 
     // Key cap: a released cap shows a dark lip at its bottom, a pressed one sinks and covers it.
     const float cx0 = gx - 15.0f;
     const float L = juce::jmin (h - 29.0f, 17.0f);
-    g.setColour (juce::Colours::black);
+    g.setColour (palette::black);
     g.fillRoundedRectangle (cx0 - 1.0f, 26.0f, 32.0f, juce::jmax (0.0f, L + 2.0f), 2.5f);
 
     const auto cap = highlighted ? capColour.brighter (0.1f) : capColour;
@@ -56,7 +56,7 @@ void LedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.setGradientFill (juce::ColourGradient (cap.brighter (0.15f), 0.0f, t, cap.darker (0.12f), 0.0f, t + f, false));
     g.fillRoundedRectangle (cx0, t, 30.0f, f, 2.0f);
 
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.setColour (palette::white.withAlpha (0.35f));
     g.drawLine (cx0 + 2.0f, t + 0.8f, cx0 + 28.0f, t + 0.8f, 1.0f);
 }
 } // namespace ui

@@ -25,7 +25,7 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
 {
     const auto b = getLocalBounds().toFloat();
 
-    g.fillAll (juce::Colour (0xee0c0d0f));
+    g.fillAll (palette::veil);
 
     const juce::Rectangle<float> panel (b.getX() + 18.0f, b.getY() + 12.0f,
                                         juce::jmax (0.0f, b.getWidth() - 36.0f), juce::jmax (0.0f, b.getHeight() - 24.0f));
@@ -41,7 +41,7 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
                                              palette::red.darker (0.3f), 0.0f, panel.getY() + t, false));
     g.fillPath (bar);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.setFont (makeFont (14.0f, true));
     g.drawText (title, juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 28.0f), t),
                 juce::Justification::centredLeft, true);

@@ -12,9 +12,6 @@ namespace ui
 {
 namespace
 {
-const juce::Colour favouriteGold { 0xffffd166 };
-const juce::Colour listBackground { 0xff15161a };
-
 bool isFactoryBank (const juce::String& bank)
 {
     return bank == "Velmor Factory" || bank == "JX Tones" || bank == "Juno Tones";
@@ -27,7 +24,7 @@ PresetBrowser::PresetBrowser (VelmorProcessor& p, VelmorEditor& e) : processor (
     for (auto* list : { &bankList, &categoryList, &presetList })
     {
         list->setRowHeight (22);
-        list->setColour (juce::ListBox::backgroundColourId, listBackground);
+        list->setColour (juce::ListBox::backgroundColourId, palette::list);
         list->setColour (juce::ListBox::outlineColourId, palette::edge);
         list->setOutlineThickness (1);
         addAndMakeVisible (list);
@@ -296,10 +293,10 @@ void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int
 
     const auto& n = browser->bankItems[row];
     const bool favourites = n == "Favourites";
-    const auto colour = favourites ? favouriteGold : isFactoryBank (n) ? palette::text : palette::lcdText;
+    const auto colour = favourites ? palette::gold : isFactoryBank (n) ? palette::text : palette::lcdText;
 
     if (favourites)
-        drawStar (g, { 6.0f, (float) height / 2.0f - 6.0f, 12.0f, 12.0f }, true, favouriteGold);
+        drawStar (g, { 6.0f, (float) height / 2.0f - 6.0f, 12.0f, 12.0f }, true, palette::gold);
 
     const bool user = ! favourites && ! isFactoryBank (n);
     g.setColour (colour);
@@ -375,11 +372,11 @@ void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, i
     if (current || selected)
         g.fillAll ((current ? palette::red : palette::edge).withAlpha (0.55f));
     else if (row % 2 == 1)
-        g.fillAll (juce::Colours::white.withAlpha (0.02f));
+        g.fillAll (palette::white.withAlpha (0.02f));
 
     const juce::Rectangle<float> starBox (6.0f, (float) height / 2.0f - 7.0f, 14.0f, 14.0f);
     if (library.isFavourite (entry))
-        drawStar (g, starBox, true, favouriteGold);
+        drawStar (g, starBox, true, palette::gold);
     else
         drawStar (g, starBox, false, palette::textDim.withAlpha (0.45f));
 

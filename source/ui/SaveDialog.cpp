@@ -86,7 +86,7 @@ juce::Point<int> SaveDialog::panelOrigin() const
 
 void SaveDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xcc000000));
+    g.fillAll (palette::dialogVeil);
 
     const auto origin = panelOrigin().toFloat();
     const float x0 = origin.x, y0 = origin.y;
@@ -99,7 +99,7 @@ void SaveDialog::paint (juce::Graphics& g)
     g.fillRoundedRectangle (x0, y0, (float) kPanelWidth, 28.0f, 8.0f);
     g.fillRect (x0, y0 + 14.0f, (float) kPanelWidth, 14.0f);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (palette::white);
     g.setFont (makeFont (13.5f, true));
     g.drawText ("SAVE PRESET", juce::Rectangle<float> (x0 + 12.0f, y0, 436.0f, 28.0f), juce::Justification::centredLeft, true);
 }

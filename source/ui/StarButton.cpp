@@ -22,6 +22,6 @@ void StarButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     getLookAndFeel().drawButtonBackground (g, *this, juce::Colour(), highlighted, down);
     const auto square = getLocalBounds().toFloat().withSizeKeepingCentre (18.0f, 18.0f);
-    drawStar (g, square, lit, lit ? juce::Colour (0xffffd166) : palette::textDim);
+    drawStar (g, square, lit, lit ? palette::gold : palette::textDim);
 }
 } // namespace ui

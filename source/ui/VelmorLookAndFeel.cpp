@@ -8,9 +8,6 @@ namespace ui
 {
 namespace
 {
-const juce::Colour white { 0xffffffff };
-const juce::Colour black { 0xff000000 };
-
 juce::Font tooltipFont() { return makeFont (12.5f, false); }
 
 // A point at angle a (clockwise from 12 o'clock) and radius r around (cx, cy).
@@ -23,7 +20,7 @@ juce::Point<float> onCircle (float cx, float cy, float r, float a)
 VelmorLookAndFeel::VelmorLookAndFeel()
 {
     using namespace palette;
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff1c1e22));
+    setColour (juce::PopupMenu::backgroundColourId, menu);
     setColour (juce::PopupMenu::textColourId, text);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, red.darker (0.2f));
     setColour (juce::PopupMenu::highlightedTextColourId, white);
@@ -33,15 +30,15 @@ VelmorLookAndFeel::VelmorLookAndFeel()
     setColour (juce::ComboBox::arrowColourId, lcdText.withAlpha (0.6f));
     setColour (juce::TextButton::textColourOffId, text);
     setColour (juce::TextButton::textColourOnId, white);
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2e3137));
+    setColour (juce::TextButton::buttonColourId, button);
     setColour (juce::TextEditor::backgroundColourId, lcd);
     setColour (juce::TextEditor::textColourId, lcdText);
     setColour (juce::TextEditor::outlineColourId, edge);
     setColour (juce::TextEditor::focusedOutlineColourId, amber);
     setColour (juce::CaretComponent::caretColourId, lcdText);
-    setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff15161a));
+    setColour (juce::ListBox::backgroundColourId, list);
     setColour (juce::Label::textColourId, text);
-    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf0101114));
+    setColour (juce::TooltipWindow::backgroundColourId, tooltip);
     setColour (juce::TooltipWindow::textColourId, text);
     setColour (juce::ScrollBar::thumbColourId, edge.brighter (0.3f));
 
@@ -78,7 +75,7 @@ void VelmorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto bounds = button.getLocalBounds().toFloat();
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
-    g.setColour (black);
+    g.setColour (palette::black);
     g.fillRoundedRectangle (x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 3.0f);
 
     // A released button shows a darker lip at the bottom; a pressed one sinks by a pixel.
@@ -87,14 +84,14 @@ void VelmorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const float fy = shouldDrawButtonAsDown ? y + 3.0f : y + 2.0f;
     const float fh = shouldDrawButtonAsDown ? juce::jmax (0.0f, h - 4.0f) : juce::jmax (0.0f, h - 5.5f);
 
-    auto base = button.getToggleState() ? juce::Colour (0xff4a3020) : juce::Colour (0xff2f3034);
+    auto base = button.getToggleState() ? palette::buttonFaceOn : palette::buttonFace;
     if (shouldDrawButtonAsHighlighted)
         base = base.brighter (0.12f);
 
     g.setGradientFill (juce::ColourGradient (base.brighter (0.18f), 0.0f, fy, base.darker (0.25f), 0.0f, fy + fh, false));
     g.fillRoundedRectangle (fx, fy, fw, fh, 2.0f);
 
-    g.setColour (white.withAlpha (0.12f));
+    g.setColour (palette::white.withAlpha (0.12f));
     g.drawLine (fx + 2.0f, fy + 0.5f, fx + fw - 2.0f, fy + 0.5f, 1.0f);
 }
 
@@ -114,13 +111,13 @@ void VelmorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     const float w = (float) width, h = (float) height;
     const bool over = box.isMouseOver (true);
 
-    g.setColour (black);
+    g.setColour (palette::black);
     g.fillRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 2.0f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1c1510), 0.0f, 0.5f, juce::Colour (0xff0a0806), 0.0f, h - 0.5f, false));
+    g.setGradientFill (juce::ColourGradient (palette::comboTop, 0.0f, 0.5f, palette::comboBottom, 0.0f, h - 0.5f, false));
     g.fillRoundedRectangle (2.0f, 2.0f, juce::jmax (0.0f, w - 4.0f), juce::jmax (0.0f, h - 4.0f), 1.5f);
 
-    g.setColour (white.withAlpha (over ? 0.22f : 0.09f));
+    g.setColour (palette::white.withAlpha (over ? 0.22f : 0.09f));
     g.drawLine (2.5f, h - 1.0f, w - 2.5f, h - 1.0f, 1.0f);
 
     juce::Path arrow;
@@ -172,33 +169,33 @@ void VelmorLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
         g.fillRect (cx + 9.0f, (top + bottom) / 2.0f - 0.5f, 5.0f, 1.0f);
     }
 
-    g.setColour (black);
+    g.setColour (palette::black);
     g.fillRoundedRectangle (cx - 3.5f, top - 5.0f, 7.0f, juce::jmax (0.0f, length + 10.0f), 2.5f);
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (palette::ink);
     g.fillRoundedRectangle (cx - 2.5f, top - 4.0f, 5.0f, juce::jmax (0.0f, length + 8.0f), 2.0f);
-    g.setColour (white.withAlpha (0.06f));
+    g.setColour (palette::white.withAlpha (0.06f));
     g.drawLine (cx + 3.5f, top - 4.0f, cx + 3.5f, bottom + 4.0f, 1.0f);
 
     const float p = sliderPos;
     const float tx = cx - 12.0f;
     const float ty = p - 7.5f;
 
-    g.setColour (black.withAlpha (0.45f));
+    g.setColour (palette::black.withAlpha (0.45f));
     g.fillRoundedRectangle (cx - 12.5f, p - 5.5f, 25.0f, 16.0f, 2.0f);
 
-    juce::ColourGradient face (juce::Colour (0xfff4f2ec), 0.0f, ty, juce::Colour (0xffaaa69c), 0.0f, ty + 15.0f, false);
-    face.addColour (0.48, juce::Colour (0xffd9d6ce));
-    face.addColour (0.52, juce::Colour (0xffc3bfb6));
+    juce::ColourGradient face (palette::faderTop, 0.0f, ty, palette::faderBottom, 0.0f, ty + 15.0f, false);
+    face.addColour (0.48, palette::faderAbove);
+    face.addColour (0.52, palette::faderBelow);
     g.setGradientFill (face);
     g.fillRoundedRectangle (tx, ty, 24.0f, 15.0f, 2.0f);
 
-    g.setColour (white.withAlpha (0.8f));
+    g.setColour (palette::white.withAlpha (0.8f));
     g.drawLine (tx + 2.0f, ty + 1.0f, tx + 22.0f, ty + 1.0f, 1.0f);
 
-    g.setColour (black.withAlpha (0.65f));
+    g.setColour (palette::black.withAlpha (0.65f));
     g.drawRoundedRectangle (tx, ty, 24.0f, 15.0f, 2.0f, 1.0f);
 
-    g.setColour (slider.isMouseOverOrDragging() ? palette::red : juce::Colour (0xff1a1a1a));
+    g.setColour (slider.isMouseOverOrDragging() ? palette::red : palette::faderLine);
     g.fillRect (tx + 2.0f, ty + 6.5f, 20.0f, 2.0f);
 }
 
@@ -219,14 +216,14 @@ void VelmorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     }
 
     const float R = r - 1.0f;
-    g.setColour (black.withAlpha (0.5f));
+    g.setColour (palette::black.withAlpha (0.5f));
     g.fillEllipse (cx - R, cy - R + 2.0f, 2.0f * R, 2.0f * R);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3b3c40), cx, cy - R, juce::Colour (0xff0d0d0e), cx, cy + R, false));
+    g.setGradientFill (juce::ColourGradient (palette::knobTop, cx, cy - R, palette::knobBottom, cx, cy + R, false));
     g.fillEllipse (cx - R, cy - R, 2.0f * R, 2.0f * R);
 
     // Knurled edge, independent of the rotary range.
-    g.setColour (white.withAlpha (0.08f));
+    g.setColour (palette::white.withAlpha (0.08f));
     for (int k = 0; k < 24; ++k)
     {
         const float a = (float) k * juce::MathConstants<float>::twoPi / 24.0f;
@@ -236,16 +233,16 @@ void VelmorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     }
 
     const float C = 0.68f * R;
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff57595e), cx - 0.4f * C, cy - C,
-                                             juce::Colour (0xff1b1c1e), cx + 0.3f * C, cy + C, true));
+    g.setGradientFill (juce::ColourGradient (palette::knobCapLight, cx - 0.4f * C, cy - C,
+                                             palette::knobCapDark, cx + 0.3f * C, cy + C, true));
     g.fillEllipse (cx - C, cy - C, 2.0f * C, 2.0f * C);
-    g.setColour (black.withAlpha (0.8f));
+    g.setColour (palette::black.withAlpha (0.8f));
     g.drawEllipse (cx - C, cy - C, 2.0f * C, 2.0f * C, 1.0f);
 
     juce::Path pointer;
     pointer.addRoundedRectangle (-1.1f, 1.5f - R, 2.2f, 0.62f * R, 1.0f);
     pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (cx, cy));
-    g.setColour (slider.isMouseOverOrDragging() ? palette::amber : juce::Colour (0xfff2f0ea));
+    g.setColour (slider.isMouseOverOrDragging() ? palette::amber : palette::knobPointer);
     g.fillPath (pointer);
 }
 

@@ -67,13 +67,13 @@ void Wheel::paint (juce::Graphics& g)
     const auto b = getLocalBounds().toFloat();
     const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
 
-    g.setColour (juce::Colours::black);
+    g.setColour (palette::black);
     g.fillRoundedRectangle (x + 1.0f, y + 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f), 4.0f);
 
     const float wx = x + 5.0f, wy = y + 7.0f;
     const float ww = juce::jmax (0.0f, w - 10.0f), wh = juce::jmax (0.0f, h - 14.0f);
-    juce::ColourGradient cylinder (juce::Colour (0xff1a1b1e), 0.0f, wy, juce::Colour (0xff1a1b1e), 0.0f, wy + wh, false);
-    cylinder.addColour (0.5, juce::Colour (0xff5a5d66));
+    juce::ColourGradient cylinder (palette::wheelEdge, 0.0f, wy, palette::wheelEdge, 0.0f, wy + wh, false);
+    cylinder.addColour (0.5, palette::wheelMiddle);
     g.setGradientFill (cylinder);
     g.fillRoundedRectangle (wx, wy, ww, wh, 3.0f);
 
@@ -82,7 +82,7 @@ void Wheel::paint (juce::Graphics& g)
     const float cy = wy + wh / 2.0f;
 
     // The ridges roll at 0.6 of the marker's speed.
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.setColour (palette::black.withAlpha (0.45f));
     for (int k = -6; k <= 6; ++k)
     {
         const float yk = cy - 0.6f * t + 7.0f * (float) k;
