@@ -11,18 +11,6 @@
 
 namespace
 {
-// Parameter indices of the controls, in the order they are made.
-const int kFaders[] = { 16, 19, 23, 24, 25, 28, 29, 30, 31, 33, 34, 35, 38, 39, 40, 41, 43, 44, 46, 47,
-                        48, 49, 50, 52, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70 };
-const int kKnobs[] = { 2, 3, 4, 5, 6, 13, 14, 72, 75, 77, 81, 82, 83, 86, 87, 88, 0, 89, 9, 10, 11, 12 };
-const int kChoices[] = { 15, 20, 18, 21, 22, 26, 27, 32, 36, 37, 42, 45, 51, 53, 58, 1, 7, 8, 74, 76, 80 };
-
-struct LedSpec
-{
-    int index;
-    juce::Colour cap;
-};
-
 uint32_t now() { return juce::Time::getMillisecondCounter(); }
 } // namespace
 
@@ -48,18 +36,8 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p)
     addAndMakeVisible (content);
     content.setBounds (0, 0, kPanelWidth, kPanelHeight);
 
-    for (int index : kFaders)
-        addControl (index, sliders.add (new ui::ParamSlider (processor, index, false, this)));
-    for (int index : kKnobs)
-        addControl (index, sliders.add (new ui::ParamSlider (processor, index, true, this)));
-    for (int index : kChoices)
-        addControl (index, choiceBoxes.add (new ui::ChoiceBox (processor, index, this)));
-
-    const LedSpec leds[] = { { P::lfo_sync, juce::Colour (0xffe8dcc0) }, { P::arp_on, ui::palette::orange },
-                             { P::arp_hold, juce::Colour (0xffe8dcc0) }, { P::dly_on, juce::Colour (0xffe9e1cf) },
-                             { P::dly_ping, juce::Colour (0xffe8dcc0) }, { P::rev_on, juce::Colour (0xffe9e1cf) } };
-    for (const auto& led : leds)
-        addControl (led.index, ledButtons.add (new ui::LedButton (processor, led.index, this, led.cap)));
+    for (const auto& row : ui::layout::controls())
+        addControl (row);
 
     chorusButtons = std::make_unique<ui::ChorusButtons> (processor, this);
     env1Graph = std::make_unique<ui::EnvGraph> (processor, P::e1_a);
@@ -67,12 +45,21 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p)
     pitchWheel = std::make_unique<ui::Wheel> (processor, true);
     modWheel = std::make_unique<ui::Wheel> (processor, false);
     keyboard = std::make_unique<ui::Keyboard> (processor.keyboardState);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { chorusButtons.get(), env1Graph.get(), env2Graph.get(),
-                                                                        pitchWheel.get(), modWheel.get(), keyboard.get() })
-        content.addAndMakeVisible (c);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &favButton, &prevButton, &nextButton, &browseButton,
-                                                                        &saveButton, &optionsButton, &aboutButton })
-        content.addAndMakeVisible (c);
+    const std::pair<juce::Component*, juce::Rectangle<int>> widgets[] = {
+        { chorusButtons.get(), ui::layout::chorusButtons }, { env1Graph.get(), ui::layout::env1Graph },
+        { env2Graph.get(), ui::layout::env2Graph },         { pitchWheel.get(), ui::layout::pitchWheel },
+        { modWheel.get(), ui::layout::modWheel },           { keyboard.get(), ui::layout::keyboard },
+        { &favButton, ui::layout::favButton },              { &prevButton, ui::layout::prevButton },
+        { &nextButton, ui::layout::nextButton },            { &browseButton, ui::layout::browseButton },
+        { &saveButton, ui::layout::saveButton },            { &optionsButton, ui::layout::optionsButton },
+        { &aboutButton, ui::layout::aboutButton },
+    };
+    for (const auto& [widget, place] : widgets)
+    {
+        content.addAndMakeVisible (widget);
+        widget->setBounds (place);
+    }
+    keyboard->setKeyWidth ((float) keyboard->getWidth() / (float) ui::layout::keyboardWhiteKeys);
 
     prevButton.setTooltip ("Previous preset in the current browser list");
     nextButton.setTooltip ("Next preset in the current browser list");
@@ -101,7 +88,6 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p)
     if (processor.settings.tooltips)
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
 
-    buildLayout();
     refreshPresetState();
 
     setResizeLimits (kPanelWidth * 6 / 10, kPanelHeight * 6 / 10, kPanelWidth * 2, kPanelHeight * 2);
@@ -122,10 +108,22 @@ VelmorEditor::~VelmorEditor()
     setLookAndFeel (nullptr);
 }
 
-void VelmorEditor::addControl (int index, juce::Component* control)
+void VelmorEditor::addControl (const ui::layout::ControlRow& row)
 {
+    using Kind = ui::layout::ControlKind;
+    juce::Component* control = nullptr;
+    switch (row.kind)
+    {
+        case Kind::fader:
+        case Kind::knob:
+            control = sliders.add (new ui::ParamSlider (processor, row.parameter, row.kind == Kind::knob, this));
+            break;
+        case Kind::choice: control = choiceBoxes.add (new ui::ChoiceBox (processor, row.parameter, this)); break;
+        case Kind::led: control = ledButtons.add (new ui::LedButton (processor, row.parameter, this, row.cap)); break;
+    }
     content.addAndMakeVisible (control);
-    controls[index] = control;
+    control->setBounds (row.place);
+    controls[row.parameter] = control;
 }
 
 juce::Component* VelmorEditor::controlFor (int index) const
@@ -202,7 +200,7 @@ void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
         });
     };
     content.addAndMakeVisible (newOverlay);
-    newOverlay->setBounds (18, 63, 1324, 577);
+    newOverlay->setBounds (ui::layout::overlay);
     newOverlay->grabKeyboardFocus();
 }
 
@@ -237,12 +235,12 @@ void VelmorEditor::saveFinished (bool saved)
 
 void VelmorEditor::panelClicked (juce::Point<int> position)
 {
-    if (logoBounds.contains (position))
+    if (ui::layout::logo.contains (position))
     {
         showOverlay (createOverlay (OverlayKind::about));
         overlayKind = OverlayKind::about;
     }
-    else if (lcdBounds.contains (position))
+    else if (ui::layout::display.contains (position))
     {
         showOverlay (createOverlay (OverlayKind::browser));
         overlayKind = OverlayKind::browser;
@@ -260,7 +258,7 @@ void VelmorEditor::paramHovered (int32_t index)
 
 void VelmorEditor::repaintDisplay()
 {
-    const auto area = lcdBounds.expanded (4);
+    const auto area = ui::layout::display.expanded (4);
     content.repaint (area.getX(), area.getY(), juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight()));
 }
 

@@ -9,6 +9,7 @@
 #include "Keyboard.h"
 #include "LedButton.h"
 #include "Overlay.h"
+#include "PanelLayout.h"
 #include "ParamTable.h"
 #include "ParamHoverListener.h"
 #include "ParamSlider.h"
@@ -30,15 +31,8 @@ class VelmorEditor : public juce::AudioProcessorEditor,
                      public juce::Timer
 {
 public:
-    static constexpr int kPanelWidth = 1360;
-    static constexpr int kPanelHeight = 810;
-
-    struct Section
-    {
-        juce::Rectangle<int> bounds;
-        juce::String title;
-        juce::Colour colour;
-    };
+    static constexpr int kPanelWidth = ui::layout::panelWidth;
+    static constexpr int kPanelHeight = ui::layout::panelHeight;
 
     // The whole panel in panel units; the editor scales it as one.
     class Content : public juce::Component
@@ -87,7 +81,6 @@ public:
     void timerCallback() override;
 
     void paintContent (juce::Graphics& g);
-    void buildLayout();
 
     // A mouse-up on the panel at this panel position: the logo opens About, the display the browser.
     void panelClicked (juce::Point<int> position);
@@ -126,10 +119,6 @@ public:
     std::unique_ptr<ui::Overlay> overlay;
     OverlayKind overlayKind = OverlayKind::browser; // kind of the open overlay, when there is one
 
-    std::vector<Section> sections;
-    juce::Rectangle<int> lcdBounds { 432, 8, 470, 48 };
-    juce::Rectangle<int> logoBounds { 30, 6, 320, 52 };
-
     int32_t hoverIndex = -1;
     uint32_t hoverTime = 0;
     int32_t lastSerial = -1;
@@ -144,11 +133,11 @@ public:
     int idleTicks = 0;  // timer ticks without a parameter change, for the slow display refresh
 
 private:
-    void addControl (int index, juce::Component* control);
+    void addControl (const ui::layout::ControlRow& row);
     void repaintDisplay();
     void paintDisplay (juce::Graphics& g);
     void paintLogo (juce::Graphics& g);
-    static void paintSection (juce::Graphics& g, const Section& section);
+    static void paintSection (juce::Graphics& g, const ui::layout::Section& section);
     static void paintCheek (juce::Graphics& g, juce::Rectangle<int> area);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorEditor)

@@ -19,7 +19,7 @@ const juce::Image& noiseTexture()
             for (int x = 0; x < 256; ++x)
             {
                 const float v = random.nextFloat();
-                const auto base = v > 0.5f ? juce::Colours::white : juce::Colours::black;
+                const auto base = v > 0.5f ? ui::palette::white : ui::palette::black;
                 img.setPixelAt (x, y, base.withAlpha (std::abs (v - 0.5f) * 0.02f + 0.018f));
             }
         return img;
@@ -37,25 +37,30 @@ void VelmorEditor::paintContent (juce::Graphics& g)
 {
     g.fillAll (ui::palette::background);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff323336), 0.0f, 62.0f, juce::Colour (0xff27282b), 0.0f, 810.0f, false));
-    g.fillRect (18, 62, 1324, 748);
+    const auto& body = ui::layout::body;
+    const auto& header = ui::layout::header;
+    g.setGradientFill (juce::ColourGradient (ui::palette::bodyTop, 0.0f, (float) body.getY(),
+                                             ui::palette::bodyBottom, 0.0f, (float) body.getBottom(), false));
+    g.fillRect (body);
     g.setTiledImageFill (noiseTexture(), 0, 0, 1.0f);
-    g.fillRect (18, 62, 1324, 748);
+    g.fillRect (body);
 
-    paintCheek (g, { 0, 0, 18, 810 });
-    paintCheek (g, { 1342, 0, 18, 810 });
+    paintCheek (g, ui::layout::leftCheek);
+    paintCheek (g, ui::layout::rightCheek);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1f2023), 0.0f, 0.0f, juce::Colour (0xff0b0b0c), 0.0f, 62.0f, false));
-    g.fillRect (18, 0, 1324, 62);
-    g.setColour (juce::Colour (0xff8d8f93));
-    g.fillRect (18, 61, 1324, 1);
-    g.setColour (juce::Colours::black);
-    g.fillRect (18, 62, 1324, 2);
+    // The header, its bright bottom line and the shadow it casts on the body.
+    g.setGradientFill (juce::ColourGradient (ui::palette::headerTop, 0.0f, (float) header.getY(),
+                                             ui::palette::headerBottom, 0.0f, (float) header.getBottom(), false));
+    g.fillRect (header);
+    g.setColour (ui::palette::headerEdge);
+    g.fillRect (header.getX(), header.getBottom() - 1, header.getWidth(), 1);
+    g.setColour (ui::palette::black);
+    g.fillRect (body.getX(), body.getY(), body.getWidth(), 2);
 
     paintLogo (g);
     paintDisplay (g);
 
-    for (const auto& s : sections)
+    for (const auto& s : ui::layout::sections())
         paintSection (g, s);
     keyboard->paintKeyTops (g);
 
@@ -74,9 +79,9 @@ void VelmorEditor::paintCheek (juce::Graphics& g, juce::Rectangle<int> area)
     const auto r = area.toFloat();
     const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
 
-    juce::ColourGradient wood (juce::Colour (0xff3a1d0e), x, 0.0f, juce::Colour (0xff4d2a16), x + w, 0.0f, false);
-    wood.addColour (0.45, juce::Colour (0xff6a3a1e));
-    wood.addColour (0.7, juce::Colour (0xff57301a));
+    juce::ColourGradient wood (ui::palette::woodLeft, x, 0.0f, ui::palette::woodRight, x + w, 0.0f, false);
+    wood.addColour (0.45, ui::palette::woodLight);
+    wood.addColour (0.7, ui::palette::woodMiddle);
     g.setGradientFill (wood);
     g.fillRect (r);
 
@@ -94,21 +99,21 @@ void VelmorEditor::paintCheek (juce::Graphics& g, juce::Rectangle<int> area)
         grain.startNewSubPath (x + w * f, y);
         for (float u = y; u <= y + h; u += 12.0f)
             grain.lineTo (x + w * f + std::sin (0.011f * u + 6.0f * m) * (0.8f + 2.2f * k) + 0.6f * std::sin (0.043f * u + 12.0f * m), u);
-        g.setColour (juce::Colour (0xff1c0c04).withAlpha (0.18f * a + 0.1f));
+        g.setColour (ui::palette::woodGrain.withAlpha (0.18f * a + 0.1f));
         g.strokePath (grain, juce::PathStrokeType (1.2f * t + 0.5f));
     }
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.1f), x, 0.0f,
-                                             juce::Colours::white.withAlpha (0.0f), x + w / 2.0f, 0.0f, false));
+    g.setGradientFill (juce::ColourGradient (ui::palette::white.withAlpha (0.1f), x, 0.0f,
+                                             ui::palette::white.withAlpha (0.0f), x + w / 2.0f, 0.0f, false));
     g.fillRect (r);
 
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.setColour (ui::palette::black.withAlpha (0.6f));
     g.drawRect (r, 1.0f);
 }
 
 void VelmorEditor::paintLogo (juce::Graphics& g)
 {
-    const float lx = (float) logoBounds.getX(), ly = (float) logoBounds.getY();
+    const float lx = (float) ui::layout::logo.getX(), ly = (float) ui::layout::logo.getY();
 
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (ui::makeFont (36.0f, true).withHorizontalScale (1.18f).withExtraKerningFactor (0.14f),
@@ -117,16 +122,17 @@ void VelmorEditor::paintLogo (juce::Graphics& g)
     glyphs.createPath (logo);
     const auto B = logo.getBounds();
 
-    g.setColour (juce::Colours::black.withAlpha (0.8f));
+    g.setColour (ui::palette::black.withAlpha (0.8f));
     g.fillPath (logo, juce::AffineTransform::translation (1.5f, 2.0f));
 
-    juce::ColourGradient face (juce::Colour (0xfffbfbfb), 0.0f, B.getY(), juce::Colour (0xff8e9196), 0.0f, B.getBottom(), false);
-    face.addColour (0.48, juce::Colour (0xffd8dadd));
-    face.addColour (0.52, juce::Colour (0xff9fa2a7));
+    juce::ColourGradient face (ui::palette::logoTop, 0.0f, B.getY(), ui::palette::logoBottom, 0.0f, B.getBottom(),
+                               false);
+    face.addColour (0.48, ui::palette::logoAbove);
+    face.addColour (0.52, ui::palette::logoBelow);
     g.setGradientFill (face);
     g.fillPath (logo);
 
-    g.setColour (juce::Colours::black.withAlpha (0.55f));
+    g.setColour (ui::palette::black.withAlpha (0.55f));
     g.strokePath (logo, juce::PathStrokeType (0.7f));
 
     g.setColour (ui::palette::red);
@@ -134,12 +140,13 @@ void VelmorEditor::paintLogo (juce::Graphics& g)
 
     g.setColour (ui::palette::textDim);
     g.setFont (ui::makeFont (8.5f, true).withExtraKerningFactor (0.22f));
-    g.drawText ("ANALOG POLYPHONIC SYNTHESIZER", logoBounds.getX(), (int) B.getBottom() + 7, 320, 11,
-                juce::Justification::centredLeft, false);
+    g.drawText ("ANALOG POLYPHONIC SYNTHESIZER", ui::layout::logo.getX(), (int) B.getBottom() + 7,
+                ui::layout::logo.getWidth(), 11, juce::Justification::centredLeft, false);
 
     g.setColour (ui::palette::textDim.withAlpha (0.7f));
     g.setFont (ui::makeFont (9.5f, true));
-    g.drawText ("v1.0", (int) B.getRight() + 10, logoBounds.getY() + 24, 60, 12, juce::Justification::centredLeft, false);
+    g.drawText ("v1.0", (int) B.getRight() + 10, ui::layout::logo.getY() + 24, 60, 12, juce::Justification::centredLeft,
+                false);
 }
 
 juce::String VelmorEditor::displayCounter() const
@@ -168,28 +175,29 @@ juce::String VelmorEditor::displayStatus() const
 
 void VelmorEditor::paintDisplay (juce::Graphics& g)
 {
-    const auto D = lcdBounds.toFloat();
+    const auto D = ui::layout::display.toFloat();
 
-    g.setColour (juce::Colours::black);
+    g.setColour (ui::palette::black);
     g.fillRoundedRectangle (D.getX() - 4.0f, D.getY() - 4.0f, juce::jmax (0.0f, D.getWidth() + 8.0f),
                             juce::jmax (0.0f, D.getHeight() + 8.0f), 4.0f);
-    g.setColour (juce::Colour (0xff2a2b2e));
+    g.setColour (ui::palette::displayBezel);
     g.drawRoundedRectangle (D.getX() - 3.5f, D.getY() - 3.5f, juce::jmax (0.0f, D.getWidth() + 7.0f),
                             juce::jmax (0.0f, D.getHeight() + 7.0f), 4.0f, 1.0f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffb8cd62), 0.0f, D.getY(), juce::Colour (0xff97ad45), 0.0f, D.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (ui::palette::glassTop, 0.0f, D.getY(), ui::palette::glassBottom, 0.0f,
+                                             D.getBottom(), false));
     g.fillRect (D);
-    g.setColour (juce::Colours::black.withAlpha (0.05f));
-    for (int y = lcdBounds.getY(); y < lcdBounds.getBottom(); y += 2)
-        g.fillRect (lcdBounds.getX(), y, lcdBounds.getWidth(), 1);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.25f), 0.0f, D.getY(),
-                                             juce::Colours::black.withAlpha (0.0f), 0.0f, D.getY() + 8.0f, false));
+    g.setColour (ui::palette::black.withAlpha (0.05f));
+    for (int y = ui::layout::display.getY(); y < ui::layout::display.getBottom(); y += 2)
+        g.fillRect (ui::layout::display.getX(), y, ui::layout::display.getWidth(), 1);
+    g.setGradientFill (juce::ColourGradient (ui::palette::black.withAlpha (0.25f), 0.0f, D.getY(),
+                                             ui::palette::black.withAlpha (0.0f), 0.0f, D.getY() + 8.0f, false));
     g.fillRect (D);
 
-    const juce::Colour dark (0xff1d2a10), light (0xff3b4d22);
-    const int tx = lcdBounds.getX() + 10;
-    const int W = juce::jmax (0, lcdBounds.getWidth() - 20);
-    const int dy = lcdBounds.getY();
+    const juce::Colour dark = ui::palette::glassInk, light = ui::palette::glassInkLight;
+    const int tx = ui::layout::display.getX() + 10;
+    const int W = juce::jmax (0, ui::layout::display.getWidth() - 20);
+    const int dy = ui::layout::display.getY();
 
     // Bank / category and the position in the stepping list.
     g.setColour (light);
@@ -225,29 +233,29 @@ void VelmorEditor::paintDisplay (juce::Graphics& g)
     g.drawText ("VOICES", tx + W - 90, dy + 22, 90, 10, juce::Justification::centredLeft, true);
 }
 
-void VelmorEditor::paintSection (juce::Graphics& g, const Section& section)
+void VelmorEditor::paintSection (juce::Graphics& g, const ui::layout::Section& section)
 {
     const int x = section.bounds.getX(), y = section.bounds.getY();
     const int w = section.bounds.getWidth(), h = section.bounds.getHeight();
     const int s = juce::jmin (h, 17);
 
-    g.setColour (section.colour);
+    g.setColour (section.strip);
     g.fillRect (x, y, w, s);
-    g.setColour (juce::Colours::white.withAlpha (0.1f));
+    g.setColour (ui::palette::white.withAlpha (0.1f));
     g.fillRect (x, y, w, 1);
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.setColour (ui::palette::black.withAlpha (0.35f));
     g.fillRect (x, y + s - 1, w, 1);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (ui::palette::white);
     g.setFont (ui::makeFont (11.0f, true).withExtraKerningFactor (0.08f));
     g.drawText (section.title, x, y, w, s, juce::Justification::centred, true);
 
-    g.setColour (section.colour.withAlpha (0.85f));
+    g.setColour (section.strip.withAlpha (0.85f));
     g.fillRect (x, y + h - 2, w, 2);
 
     // The groove between this section and the next.
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.setColour (ui::palette::black.withAlpha (0.45f));
     g.fillRect (x + w + 2, y + s + 2, 1, h - s - 6);
-    g.setColour (juce::Colours::white.withAlpha (0.05f));
+    g.setColour (ui::palette::white.withAlpha (0.05f));
     g.fillRect (x + w + 3, y + s + 2, 1, h - s - 6);
 }

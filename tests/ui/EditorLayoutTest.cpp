@@ -1,130 +1,212 @@
-// Where every control sits on the panel, the section list, and the window at several scales.
+// The panel's layout by its rules (each parameter one control of a kind that fits it, inside its section, nothing
+// overlapping but the outer columns of neighbouring faders), the editor made from it, and the window at several
+// scales. How the panel looks is PanelLooksTest's.
+#include "PanelLayout.h"
 #include "UiTestSupport.h"
 
 namespace
 {
 using R = juce::Rectangle<int>;
+using ui::layout::ControlKind;
 
-struct Placement
+// The kinds of control a parameter of this kind may have.
+bool allowed (ParamKind parameter, ControlKind control)
 {
-    int index;
-    R bounds;
-};
-
-// Upper rows: faders 40 x 196 at the controls' top (section top + 24); choice boxes 78 x 34 and
-// LED buttons 78 x 48 in a column at section x + 6. Lower rows: as placed on the panel.
-const Placement kPlacements[] = {
-    // LFO (24, 66, 190, 226)
-    { P::lfo_wave, { 30, 90, 78, 34 } }, { P::lfo_mode, { 30, 130, 78, 34 } }, { P::lfo_div, { 30, 170, 78, 34 } },
-    { P::lfo_sync, { 30, 210, 78, 48 } }, { P::lfo_rate, { 116, 90, 40, 196 } }, { P::lfo_delay, { 165, 90, 40, 196 } },
-    // DCO-1 (220, 66, 210, 226)
-    { P::d1_range, { 226, 90, 78, 34 } }, { P::d1_wave, { 226, 130, 78, 34 } },
-    { P::d1_tune, { 308, 90, 40, 196 } }, { P::d1_lfo, { 347, 90, 40, 196 } }, { P::d1_env, { 386, 90, 40, 196 } },
-    // DCO-2 (436, 66, 300, 226)
-    { P::d2_range, { 442, 90, 78, 34 } }, { P::d2_wave, { 442, 130, 78, 34 } }, { P::xmod, { 442, 170, 78, 34 } },
-    { P::d2_tune, { 524, 90, 40, 196 } }, { P::d2_fine, { 565, 90, 40, 196 } }, { P::d2_lfo, { 606, 90, 40, 196 } },
-    { P::d2_env, { 647, 90, 40, 196 } }, { P::xmod_depth, { 688, 90, 40, 196 } },
-    // PWM / PITCH ENV (742, 66, 200, 226)
-    { P::pwm_src, { 748, 90, 78, 34 } }, { P::dco_env_src, { 748, 130, 78, 34 } },
-    { P::pw, { 828, 90, 40, 196 } }, { P::pwm, { 864, 90, 40, 196 } }, { P::dco_dyn, { 900, 90, 40, 196 } },
-    // MIXER (948, 66, 384, 226)
-    { P::sub_type, { 954, 90, 78, 34 } }, { P::mix_env_src, { 954, 130, 78, 34 } },
-    { P::mix_d1, { 1040, 90, 40, 196 } }, { P::mix_d2, { 1088, 90, 40, 196 } }, { P::mix_sub, { 1136, 90, 40, 196 } },
-    { P::mix_noise, { 1184, 90, 40, 196 } }, { P::mix_env, { 1232, 90, 40, 196 } }, { P::mix_dyn, { 1280, 90, 40, 196 } },
-    // HPF (24, 296, 110, 226)
-    { P::hpf, { 35, 320, 40, 196 } }, { P::boost, { 85, 320, 40, 196 } },
-    // VCF (140, 296, 398, 226)
-    { P::vcf_slope, { 146, 320, 78, 34 } }, { P::vcf_env_src, { 146, 360, 78, 34 } },
-    { P::vcf_freq, { 229, 320, 40, 196 } }, { P::vcf_res, { 272, 320, 40, 196 } }, { P::vcf_env, { 315, 320, 40, 196 } },
-    { P::vcf_lfo, { 358, 320, 40, 196 } }, { P::vcf_key, { 401, 320, 40, 196 } }, { P::vcf_dyn, { 444, 320, 40, 196 } },
-    { P::vcf_drive, { 487, 320, 40, 196 } },
-    // VCA (544, 296, 180, 226)
-    { P::vca_mode, { 550, 320, 78, 34 } }, { P::vca_level, { 634, 320, 40, 196 } }, { P::vca_dyn, { 678, 320, 40, 196 } },
-    // ENV-1 (730, 296, 300, 226) and ENV-2 (1036, 296, 300, 226)
-    { P::e1_a, { 736, 320, 40, 196 } }, { P::e1_d, { 775, 320, 40, 196 } }, { P::e1_s, { 814, 320, 40, 196 } },
-    { P::e1_r, { 853, 320, 40, 196 } }, { P::e1_key, { 892, 320, 40, 196 } },
-    { P::e2_a, { 1042, 320, 40, 196 } }, { P::e2_d, { 1081, 320, 40, 196 } }, { P::e2_s, { 1120, 320, 40, 196 } },
-    { P::e2_r, { 1159, 320, 40, 196 } }, { P::e2_key, { 1198, 320, 40, 196 } },
-    // PERFORMANCE
-    { P::keymode, { 30, 566, 78, 34 } }, { P::poly, { 110, 552, 40, 60 } }, { P::unison, { 150, 552, 40, 60 } },
-    { P::uni_detune, { 190, 552, 40, 60 } }, { P::uni_spread, { 230, 552, 40, 60 } },
-    // PORTAMENTO
-    { P::porta_type, { 284, 548, 78, 34 } }, { P::porta_mode, { 284, 588, 78, 34 } }, { P::porta, { 364, 552, 40, 60 } },
-    // ANALOG
-    { P::drift, { 418, 552, 40, 60 } }, { P::variance, { 458, 552, 40, 60 } },
-    // CHORUS
-    { P::chorus_depth, { 600, 552, 40, 60 } },
-    // ARPEGGIO
-    { P::arp_on, { 652, 552, 40, 50 } }, { P::arp_hold, { 692, 552, 40, 50 } }, { P::arp_mode, { 734, 548, 70, 34 } },
-    { P::arp_rate, { 734, 588, 70, 34 } }, { P::arp_range, { 806, 552, 40, 60 } }, { P::arp_gate, { 846, 552, 40, 60 } },
-    // DELAY
-    { P::dly_on, { 896, 552, 40, 50 } }, { P::dly_ping, { 936, 552, 44, 50 } }, { P::dly_time, { 982, 568, 64, 34 } },
-    { P::dly_fb, { 1048, 552, 40, 60 } }, { P::dly_mix, { 1088, 552, 40, 60 } }, { P::dly_tone, { 1128, 552, 40, 60 } },
-    // REVERB
-    { P::rev_on, { 1178, 552, 40, 50 } }, { P::rev_size, { 1220, 552, 40, 60 } }, { P::rev_damp, { 1260, 552, 40, 60 } },
-    { P::rev_mix, { 1300, 552, 40, 60 } },
-    // CONTROL
-    { P::master, { 30, 664, 48, 62 } }, { P::warmth, { 78, 664, 48, 62 } }, { P::bend_range, { 126, 664, 48, 62 } },
-    { P::bend_vcf, { 30, 730, 48, 62 } }, { P::mod_vib, { 78, 730, 48, 62 } }, { P::mod_vcf, { 126, 730, 48, 62 } },
-};
-
-TEST_F (EditorTest, EveryParameterControlAtItsPlace)
-{
-    ASSERT_EQ (std::size (kPlacements), 89u);
-    EXPECT_EQ (editor->controls.size(), 89u);
-    for (const auto& p : kPlacements)
+    switch (parameter)
     {
-        auto* c = editor->controlFor (p.index);
-        ASSERT_NE (c, nullptr) << kParams[p.index].id;
-        EXPECT_EQ (c->getBounds(), p.bounds) << kParams[p.index].id;
-        EXPECT_EQ (c->getParentComponent(), &editor->content) << kParams[p.index].id;
+        case ParamKind::Choice: return control == ControlKind::choice;
+        case ParamKind::Bool: return control == ControlKind::led;
+        case ParamKind::Float:
+        case ParamKind::Int: return control == ControlKind::fader || control == ControlKind::knob;
     }
-    // The chorus mode is edited by the chorus buttons, which are not a parameter control.
+    return false;
+}
+
+// The boxes on the panel besides the parameter controls, named for the messages.
+std::vector<std::pair<const char*, R>> widgetPlaces()
+{
+    using namespace ui::layout;
+    return { { "chorus buttons", chorusButtons }, { "ENV-1 graph", env1Graph }, { "ENV-2 graph", env2Graph },
+             { "pitch wheel", pitchWheel },       { "mod wheel", modWheel },     { "keyboard", keyboard },
+             { "logo", logo },                     { "display", display.expanded (4) },
+             { "prev", prevButton },               { "next", nextButton },       { "fav", favButton },
+             { "browse", browseButton },           { "save", saveButton },       { "options", optionsButton },
+             { "about", aboutButton } };
+}
+
+TEST (PanelLayout, EveryParameterHasOneControlOfAnAllowedKind)
+{
+    std::vector<int> count (kNumParams, 0);
+    for (const auto& row : ui::layout::controls())
+    {
+        ASSERT_TRUE (row.parameter >= 0 && row.parameter < kNumParams) << row.parameter;
+        ++count[(size_t) row.parameter];
+        EXPECT_TRUE (allowed (kParams[row.parameter].kind, row.kind)) << kParams[row.parameter].id;
+    }
+    for (int i = 0; i < kNumParams; ++i)
+        // The chorus mode is edited by the chorus buttons, which are not a parameter control.
+        EXPECT_EQ (count[(size_t) i], i == P::chorus ? 0 : 1) << kParams[i].id;
+}
+
+TEST (PanelLayout, SectionsInTheirOrderApartBelowTheHeader)
+{
+    const auto& sections = ui::layout::sections();
+    // (REVERB reaches two units into the right cheek.)
+    const auto below = R (0, 0, ui::layout::panelWidth, ui::layout::panelHeight)
+                           .withTrimmedTop (ui::layout::header.getBottom());
+    for (size_t i = 0; i < sections.size(); ++i)
+    {
+        // A row finds its section by its id.
+        EXPECT_EQ ((size_t) sections[i].id, i) << sections[i].title;
+        EXPECT_TRUE (below.contains (sections[i].bounds)) << sections[i].title;
+        for (size_t j = i + 1; j < sections.size(); ++j)
+            EXPECT_FALSE (sections[i].bounds.intersects (sections[j].bounds))
+                << sections[i].title << " / " << sections[j].title;
+    }
+    EXPECT_EQ ((size_t) ui::layout::SectionId::control + 1, sections.size());
+}
+
+TEST (PanelLayout, ControlsInsideTheirSectionBelowItsTitle)
+{
+    for (const auto& row : ui::layout::controls())
+    {
+        const auto& section = ui::layout::section (row.section);
+        const auto below = section.bounds.withTrimmedTop (17); // the title strip
+        EXPECT_TRUE (below.contains (row.place)) << kParams[row.parameter].id << " in " << section.title;
+        EXPECT_FALSE (row.place.isEmpty()) << kParams[row.parameter].id;
+    }
+
+    using ui::layout::SectionId;
+    const std::tuple<const char*, R, SectionId> widgets[] = {
+        { "chorus buttons", ui::layout::chorusButtons, SectionId::chorus },
+        { "ENV-1 graph", ui::layout::env1Graph, SectionId::env1 },
+        { "ENV-2 graph", ui::layout::env2Graph, SectionId::env2 },
+        { "pitch wheel", ui::layout::pitchWheel, SectionId::control },
+        { "mod wheel", ui::layout::modWheel, SectionId::control },
+    };
+    for (const auto& [name, place, id] : widgets)
+        EXPECT_TRUE (ui::layout::section (id).bounds.withTrimmedTop (17).contains (place)) << name;
+
+    // The header's parts in the header, the overlay over the section rows and inside the body.
+    for (const auto& [name, place] : widgetPlaces())
+    {
+        if (place.getY() < ui::layout::header.getBottom())
+        {
+            EXPECT_TRUE (ui::layout::header.contains (place)) << name;
+        }
+    }
+    EXPECT_TRUE (ui::layout::body.contains (ui::layout::overlay));
+    for (const auto& section : ui::layout::sections())
+    {
+        if (section.id < SectionId::performance)
+        {
+            EXPECT_TRUE (ui::layout::overlay.contains (section.bounds)) << section.title;
+        }
+    }
+}
+
+// Two rows of neighbouring faders whose boxes share columns: a fader's box is wider than what it draws.
+bool neighbouringFaders (const ui::layout::ControlRow& a, const ui::layout::ControlRow& b)
+{
+    return a.kind == ControlKind::fader && b.kind == ControlKind::fader && a.section == b.section
+           && a.place.getY() == b.place.getY();
+}
+
+TEST (PanelLayout, NothingOverlapsButEdgesOfNeighbouringFaders)
+{
+    const auto& rows = ui::layout::controls();
+    std::vector<std::pair<juce::String, R>> boxes;
+    for (const auto& row : rows)
+        boxes.push_back ({ kParams[row.parameter].id, row.place });
+    for (const auto& [name, place] : widgetPlaces())
+        boxes.push_back ({ name, place });
+
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+        {
+            const auto common = boxes[i].second.getIntersection (boxes[j].second);
+            const auto names = boxes[i].first + " / " + boxes[j].first;
+            if (j < rows.size() && neighbouringFaders (rows[i], rows[j]))
+            {
+                // At most the outer columns, away from the fader caps (the PWM section's faders share four).
+                EXPECT_LE (common.getWidth(), 4) << names;
+            }
+            else if (boxes[i].first == "chorus_depth" && boxes[j].first == "chorus buttons")
+            {
+                // The chorus buttons reach one column into the depth knob's box, where the knob draws nothing.
+                EXPECT_LE (common.getWidth(), 1);
+            }
+            else
+            {
+                EXPECT_TRUE (common.isEmpty()) << names;
+            }
+        }
+}
+
+TEST_F (EditorTest, ColumnsSharedByNeighbouringFadersTakeTheRightFader)
+{
+    const auto& rows = ui::layout::controls();
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows.size(); ++j)
+        {
+            const auto common = rows[i].place.getIntersection (rows[j].place);
+            if (i == j || common.isEmpty() || rows[i].place.getX() > rows[j].place.getX())
+                continue;
+            const auto names = juce::String (kParams[rows[i].parameter].id) + " / " + kParams[rows[j].parameter].id;
+            EXPECT_TRUE (neighbouringFaders (rows[i], rows[j])) << names;
+            EXPECT_EQ (editor->content.getComponentAt (common.getCentre()), editor->controlFor (rows[j].parameter))
+                << names;
+        }
+}
+
+TEST_F (EditorTest, EachRowMakesItsControlAtItsPlace)
+{
+    const auto& rows = ui::layout::controls();
+    EXPECT_EQ (editor->controls.size(), rows.size());
+    EXPECT_EQ (editor->sliders.size() + editor->choiceBoxes.size() + editor->ledButtons.size(), (int) rows.size());
+    for (const auto& row : rows)
+    {
+        auto* c = editor->controlFor (row.parameter);
+        ASSERT_NE (c, nullptr) << kParams[row.parameter].id;
+        EXPECT_EQ (c->getBounds(), row.place) << kParams[row.parameter].id;
+        EXPECT_EQ (c->getParentComponent(), &editor->content) << kParams[row.parameter].id;
+        EXPECT_TRUE (c->isVisible()) << kParams[row.parameter].id;
+
+        switch (row.kind)
+        {
+            case ControlKind::fader:
+            case ControlKind::knob:
+                EXPECT_EQ (control<ui::ParamSlider> (row.parameter).rotary, row.kind == ControlKind::knob)
+                    << kParams[row.parameter].id;
+                EXPECT_EQ (control<ui::ParamSlider> (row.parameter).index, row.parameter);
+                break;
+            case ControlKind::choice: EXPECT_EQ (control<ui::ChoiceBox> (row.parameter).index, row.parameter); break;
+            case ControlKind::led:
+                EXPECT_EQ (control<ui::LedButton> (row.parameter).index, row.parameter);
+                EXPECT_EQ (control<ui::LedButton> (row.parameter).capColour, row.cap) << kParams[row.parameter].id;
+                break;
+        }
+    }
     EXPECT_EQ (editor->controlFor (P::chorus), nullptr);
 }
 
-TEST_F (EditorTest, ControlKindsByParameter)
+TEST_F (EditorTest, WidgetsAndHeaderAtTheirPlaces)
 {
-    EXPECT_EQ (editor->sliders.size(), 62);
-    EXPECT_EQ (editor->choiceBoxes.size(), 21);
-    EXPECT_EQ (editor->ledButtons.size(), 6);
-    for (auto* s : editor->sliders)
-    {
-        // Knobs are 40 or 48 wide and 60 or 62 high; faders 196 high.
-        EXPECT_EQ (s->rotary, s->getHeight() != 196) << kParams[s->index].id;
-        EXPECT_NE (kParams[s->index].kind, ParamKind::Choice);
-        EXPECT_NE (kParams[s->index].kind, ParamKind::Bool);
-    }
-    for (auto* b : editor->choiceBoxes)
-        EXPECT_EQ (kParams[b->index].kind, ParamKind::Choice) << kParams[b->index].id;
-    for (auto* b : editor->ledButtons)
-        EXPECT_EQ (kParams[b->index].kind, ParamKind::Bool) << kParams[b->index].id;
-
-    // Cap colours of the LED buttons.
-    const std::pair<int, uint32_t> caps[] = { { P::lfo_sync, 0xffe8dcc0 }, { P::arp_on, 0xffe08a2e }, { P::arp_hold, 0xffe8dcc0 },
-                                              { P::dly_on, 0xffe9e1cf }, { P::dly_ping, 0xffe8dcc0 }, { P::rev_on, 0xffe9e1cf } };
-    for (const auto& [index, colour] : caps)
-        EXPECT_EQ (control<ui::LedButton> (index).capColour.getARGB(), colour) << kParams[index].id;
-}
-
-TEST_F (EditorTest, SpecialWidgetsAndHeaderAtTheirPlaces)
-{
+    namespace layout = ui::layout;
     const std::pair<juce::Component*, R> cases[] = {
-        { editor->chorusButtons.get(), { 511, 552, 90, 50 } },  { editor->env1Graph.get(), { 936, 322, 88, 110 } },
-        { editor->env2Graph.get(), { 1242, 322, 88, 110 } },    { editor->pitchWheel.get(), { 194, 666, 46, 112 } },
-        { editor->modWheel.get(), { 262, 666, 46, 112 } },      { editor->keyboard.get(), { 336, 640, 1000, 160 } },
-        { &editor->prevButton, { 360, 17, 30, 30 } },           { &editor->nextButton, { 394, 17, 30, 30 } },
-        { &editor->favButton, { 908, 17, 32, 30 } },            { &editor->browseButton, { 950, 17, 92, 30 } },
-        { &editor->saveButton, { 1048, 17, 70, 30 } },          { &editor->optionsButton, { 1124, 17, 100, 30 } },
-        { &editor->aboutButton, { 1230, 17, 100, 30 } },
+        { editor->chorusButtons.get(), layout::chorusButtons }, { editor->env1Graph.get(), layout::env1Graph },
+        { editor->env2Graph.get(), layout::env2Graph },         { editor->pitchWheel.get(), layout::pitchWheel },
+        { editor->modWheel.get(), layout::modWheel },           { editor->keyboard.get(), layout::keyboard },
+        { &editor->prevButton, layout::prevButton },            { &editor->nextButton, layout::nextButton },
+        { &editor->favButton, layout::favButton },              { &editor->browseButton, layout::browseButton },
+        { &editor->saveButton, layout::saveButton },            { &editor->optionsButton, layout::optionsButton },
+        { &editor->aboutButton, layout::aboutButton },
     };
     for (const auto& [component, bounds] : cases)
     {
         EXPECT_EQ (component->getBounds(), bounds) << component->getName();
         EXPECT_EQ (component->getParentComponent(), &editor->content);
     }
-    EXPECT_EQ (editor->lcdBounds, R (432, 8, 470, 48));
-    EXPECT_EQ (editor->logoBounds, R (30, 6, 320, 52));
     EXPECT_FLOAT_EQ (editor->keyboard->getKeyWidth(), 1000.0f / 36.0f);
     EXPECT_EQ (editor->env1Graph->firstIndex, P::e1_a);
     EXPECT_EQ (editor->env2Graph->firstIndex, P::e2_a);
@@ -137,34 +219,6 @@ TEST_F (EditorTest, SpecialWidgetsAndHeaderAtTheirPlaces)
     EXPECT_EQ (editor->optionsButton.getTooltip(), "");
 }
 
-TEST_F (EditorTest, SectionListInPaintOrder)
-{
-    struct Expected
-    {
-        const char* title;
-        R bounds;
-        uint32_t colour;
-    };
-    const Expected expected[] = {
-        { "LFO", { 24, 66, 190, 226 }, 0xffc22a2f },          { "DCO-1", { 220, 66, 210, 226 }, 0xffc22a2f },
-        { "DCO-2", { 436, 66, 300, 226 }, 0xffc22a2f },       { "PWM  /  PITCH ENV", { 742, 66, 200, 226 }, 0xffc22a2f },
-        { "MIXER", { 948, 66, 384, 226 }, 0xffc22a2f },       { "HPF", { 24, 296, 110, 226 }, 0xffc22a2f },
-        { "VCF", { 140, 296, 398, 226 }, 0xffc22a2f },        { "VCA", { 544, 296, 180, 226 }, 0xffc22a2f },
-        { "ENV-1", { 730, 296, 300, 226 }, 0xffc22a2f },      { "ENV-2", { 1036, 296, 300, 226 }, 0xffc22a2f },
-        { "PERFORMANCE", { 24, 526, 248, 108 }, 0xff4a4c52 }, { "PORTAMENTO", { 278, 526, 130, 108 }, 0xff4a4c52 },
-        { "ANALOG", { 414, 526, 88, 108 }, 0xff4a4c52 },      { "CHORUS", { 508, 526, 136, 108 }, 0xff4a4c52 },
-        { "ARPEGGIO", { 650, 526, 238, 108 }, 0xff4a4c52 },   { "DELAY", { 894, 526, 276, 108 }, 0xff4a4c52 },
-        { "REVERB", { 1176, 526, 168, 108 }, 0xff4a4c52 },    { "CONTROL", { 24, 640, 306, 160 }, 0xff4a4c52 },
-    };
-    ASSERT_EQ (editor->sections.size(), std::size (expected));
-    for (size_t i = 0; i < editor->sections.size(); ++i)
-    {
-        EXPECT_EQ (editor->sections[i].title, expected[i].title) << i;
-        EXPECT_EQ (editor->sections[i].bounds, expected[i].bounds) << expected[i].title;
-        EXPECT_EQ (editor->sections[i].colour.getARGB(), expected[i].colour) << expected[i].title;
-    }
-}
-
 TEST_F (EditorTest, ControlsScaleWithTheWindow)
 {
     for (int percent : { 60, 100, 125, 150, 200 })
@@ -175,11 +229,13 @@ TEST_F (EditorTest, ControlsScaleWithTheWindow)
         EXPECT_EQ (editor->getHeight(), std::lround (810 * s)) << percent;
         EXPECT_EQ (processor->settings.uiScale, percent);
 
-        for (const auto& p : kPlacements)
+        for (const auto& row : ui::layout::controls())
         {
-            const auto onWindow = editor->getLocalArea (editor->controlFor (p.index), editor->controlFor (p.index)->getLocalBounds().toFloat());
-            EXPECT_NEAR (onWindow.getX(), (float) p.bounds.getX() * s, 0.01f) << kParams[p.index].id << " at " << percent;
-            EXPECT_NEAR (onWindow.getBottom(), (float) p.bounds.getBottom() * s, 0.01f) << kParams[p.index].id << " at " << percent;
+            auto* c = editor->controlFor (row.parameter);
+            const auto onWindow = editor->getLocalArea (c, c->getLocalBounds().toFloat());
+            const auto id = kParams[row.parameter].id;
+            EXPECT_NEAR (onWindow.getX(), (float) row.place.getX() * s, 0.01f) << id << " at " << percent;
+            EXPECT_NEAR (onWindow.getBottom(), (float) row.place.getBottom() * s, 0.01f) << id << " at " << percent;
         }
         // The panel itself keeps its units.
         EXPECT_EQ (editor->content.getBounds(), R (0, 0, 1360, 810));

@@ -45,8 +45,9 @@ using PanelText = EditorTest;
 TEST_F (PanelText, TitlesAreBoldAndCentred)
 {
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-    const auto lfo = std::find_if (editor->sections.begin(), editor->sections.end(), [] (const auto& s) { return s.title == "LFO"; });
-    ASSERT_NE (lfo, editor->sections.end());
+    const auto& sections = ui::layout::sections();
+    const auto lfo = std::find_if (sections.begin(), sections.end(), [] (const auto& s) { return s.title == "LFO"; });
+    ASSERT_NE (lfo, sections.end());
 
     // The white title on the section's strip, its rows between the strip's top and bottom lines.
     const auto strip = lfo->bounds.withHeight (17);
