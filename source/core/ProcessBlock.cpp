@@ -1,14 +1,8 @@
-// The audio callback: parameter snapshot, transport, MIDI intake, sample-accurate segments, the
-// arpeggiator clock and the read-outs.
+// The audio callback: parameter snapshot, transport, MIDI intake, sample-accurate segments and the
+// read-outs. The processor only translates: the engine plays, clocks and arpeggiates.
 #include "VelmorProcessor.h"
 
 #include <cmath>
-
-namespace
-{
-// Beats per arpeggiator step for arp_rate 1/4, 1/8, 1/8T, 1/16, 1/16T, 1/32.
-constexpr double kArpBeatsPerStep[6] = { 1.0, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125 };
-} // namespace
 
 void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -21,21 +15,21 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         values[i] = rawValues[(size_t) i]->load (std::memory_order_relaxed);
     engine.setParameters (values);
 
-    blockPlaying = false;
-    blockTempo = 120.0;
-    blockSongPosition = 0.0;
+    bool playing = false;
+    double tempo = 120.0;
+    double songPosition = 0.0;
     if (auto* head = getPlayHead())
     {
         if (const auto position = head->getPosition())
         {
-            blockPlaying = position->getIsPlaying();
+            playing = position->getIsPlaying();
             if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 1.0)
-                blockTempo = *bpm;
+                tempo = *bpm;
             if (const auto ppq = position->getPpqPosition())
-                blockSongPosition = *ppq;
+                songPosition = *ppq;
         }
     }
-    engine.setTransport (blockTempo, blockSongPosition, blockPlaying);
+    engine.setTransport (tempo, songPosition, playing);
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
 
@@ -55,13 +49,13 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         const int p = juce::jlimit (0, n, event.samplePosition);
         if (p > a)
         {
-            renderSegment (left, right, a, p);
+            engine.process (left + a, right + a, p - a, a);
             a = p;
         }
         handleMidi (event.getMessage());
     }
     if (a < n)
-        renderSegment (left, right, a, n);
+        engine.process (left + a, right + a, n - a, a);
 
     if (channels == 1)
     {
@@ -82,82 +76,6 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     midi.clear();
 }
 
-void VelmorProcessor::renderSegment (float* left, float* right, int start, int end)
-{
-    SynthEngine& e = engine;
-    const auto arpActive = [&e] { return e.rawParameter (P::arp_on) >= 0.5f && ! e.arpNotes.empty(); };
-
-    // Arpeggiator clock, once per segment.
-    if (arpActive())
-    {
-        const int r = juce::jlimit (0, 5, roundParam (e.rawParameter (P::arp_rate)));
-        const double beatsPerStep = kArpBeatsPerStep[r];
-        if (blockPlaying)
-        {
-            // The song position at this segment's own first sample.
-            const double songPosition = blockSongPosition + (double) start / sampleRate * blockTempo / 60.0;
-            const double pos = songPosition / beatsPerStep;
-            const auto step = (int64_t) std::floor (pos + 0.0000001);
-            const double frac = pos - (double) step;
-            if (frac < 0.000001 && step != e.lastHostStep)
-                e.samplesToStep = 0;
-            else
-                e.samplesToStep = juce::jmax (1, (int) std::llround (60.0 * e.getSampleRate() / blockTempo * (1.0 - frac) * beatsPerStep));
-            e.lastHostStep = step;
-        }
-        else if (! e.arpRunning)
-        {
-            e.samplesToStep = 0;
-        }
-        e.arpRunning = true;
-    }
-    else
-    {
-        if (e.arpRunning && e.arpSoundingNote >= 0)
-        {
-            e.noteOff (e.arpSoundingNote);
-            e.arpSoundingNote = -1;
-        }
-        e.arpRunning = false;
-        e.arpPosition = -1;
-        e.lastHostStep = -1;
-    }
-
-    // Chunks of at most 32 samples, ending on arpeggiator steps and gate ends.
-    int position = start;
-    while (position < end)
-    {
-        int m = juce::jmin (32, end - position);
-        const bool active = arpActive();
-        if (active)
-        {
-            if (e.samplesToStep <= 0)
-                e.arpStep();
-            if (e.gateSamplesLeft > 0)
-                m = juce::jmin (m, e.gateSamplesLeft);
-            if (e.samplesToStep > 0)
-                m = juce::jmin (m, e.samplesToStep);
-        }
-
-        e.render (left + position, right + position, m);
-
-        if (active || e.arpSoundingNote >= 0)
-        {
-            e.samplesToStep -= m;
-            if (e.gateSamplesLeft > 0)
-            {
-                e.gateSamplesLeft -= m;
-                if (e.gateSamplesLeft <= 0 && e.arpSoundingNote >= 0)
-                {
-                    e.noteOff (e.arpSoundingNote);
-                    e.arpSoundingNote = -1;
-                }
-            }
-        }
-        position += m;
-    }
-}
-
 float VelmorProcessor::shapeVelocity (int midiVelocity) const
 {
     const float v = juce::jlimit (0.0f, 1.0f, (float) midiVelocity / 127.0f);
@@ -172,54 +90,10 @@ float VelmorProcessor::shapeVelocity (int midiVelocity) const
 void VelmorProcessor::handleMidi (const juce::MidiMessage& message)
 {
     SynthEngine& e = engine;
-    const bool arpOn = e.rawParameter (P::arp_on) >= 0.5f;
-
     if (message.isNoteOn())
-    {
-        const int k = message.getNoteNumber();
-        const float v = shapeVelocity (message.getVelocity());
-        if (! arpOn)
-        {
-            e.noteOn (k, v);
-            return;
-        }
-        if (e.rawParameter (P::arp_hold) >= 0.5f && e.arpKeysDown == 0)
-        {
-            e.arpNotes.clear();
-            e.arpKeysDown = 1;
-        }
-        else
-        {
-            ++e.arpKeysDown;
-            if (e.arpNotes.contains (k))
-                return;
-        }
-        e.arpNotes.add (k, v);
-    }
+        e.playKey (message.getNoteNumber(), shapeVelocity (message.getVelocity()));
     else if (message.isNoteOff (true))
-    {
-        const int k = message.getNoteNumber();
-        if (arpOn)
-        {
-            if (e.arpKeysDown > 0)
-                --e.arpKeysDown;
-            if (e.rawParameter (P::arp_hold) < 0.5f)
-                e.arpNotes.remove (k);
-            if (e.isNoteHeld (k))
-                e.noteOff (k);
-        }
-        else if (e.arpNotes.empty())
-        {
-            e.noteOff (k);
-        }
-        else
-        {
-            if (e.arpKeysDown > 0)
-                --e.arpKeysDown;
-            e.arpNotes.remove (k);
-            e.noteOff (k);
-        }
-    }
+        e.releaseKey (message.getNoteNumber());
     else if (message.isPitchWheel())
     {
         const float b = (float) (message.getPitchWheelValue() - 8192) / 8192.0f;

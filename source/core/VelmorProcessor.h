@@ -74,7 +74,6 @@ public:
     std::atomic<int> velocityCurve { 1 };
 
 private:
-    void renderSegment (float* left, float* right, int start, int end);
     float shapeVelocity (int midiVelocity) const;
 
     std::array<std::atomic<float>*, kNumParams> rawValues {};
@@ -86,10 +85,6 @@ private:
     // Block-scoped work areas, sized in prepareToPlay so the callback does not allocate in steady state.
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer collected;
-    // Transport of the block being rendered, for the arpeggiator clock of each segment.
-    bool blockPlaying = false;
-    double blockTempo = 120.0;
-    double blockSongPosition = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorProcessor)
 };

@@ -331,9 +331,7 @@ void SynthEngine::allNotesOff() noexcept
             releaseVoice (v);
     heldList.clear();
     monoStack.clear();
-    arpNotes.clear();
-    arpKeysDown = 0;
-    arpPosition = -1;
+    arpeggiator.clearKeys();
     for (int& c : keyDown)
         c = 0;
 }

@@ -78,8 +78,7 @@ void SynthEngine::prepare (double rate)
 
     heldList.clear();
     monoStack.clear();
-    arpNotes.clear();
-    arpPosition = -1;
+    arpeggiator.reset();
 
     globalLfo.phase = 0;
 

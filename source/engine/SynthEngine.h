@@ -3,7 +3,7 @@
 // point, parameter smoothing, the global LFO, decimation, the effects and the output stage, and the
 // note bookkeeping that turns note and controller events into voice starts and releases.
 
-#include "ArpNotes.h"
+#include "Arpeggiator.h"
 #include "BlockParams.h"
 #include "Chorus.h"
 #include "FixedList.h"
@@ -28,6 +28,9 @@ public:
     static constexpr int kNumParameters = 90;
 
     SynthEngine();
+    // The arpeggiator refers back to its engine: an engine is neither copied nor moved.
+    SynthEngine (const SynthEngine&) = delete;
+    SynthEngine& operator= (const SynthEngine&) = delete;
 
     void prepare (double rate);
     void setOversampling (int setting);
@@ -36,7 +39,18 @@ public:
     void setChorusNoise (bool on) noexcept { chorusNoise.store (on, std::memory_order_relaxed); }
     void setParameters (const float* values90) noexcept;
     void setTransport (double tempo, double songPosition, bool playing) noexcept;
+    // Renders count samples (any length) as chunks of at most 32, without the arpeggiator's clock.
     void render (float* left, float* right, int count) noexcept;
+
+    // The player's side (audio thread): the samples between two events of a host block, with the
+    // arpeggiator's clock and steps (offsetInBlock: where they start in the block whose transport was set
+    // last), and the keys played, which reach the note handling through the arpeggiator when it is on.
+    void process (float* left, float* right, int count, int offsetInBlock) noexcept
+    {
+        arpeggiator.render (left, right, count, offsetInBlock);
+    }
+    void playKey (int note, float velocity) noexcept { arpeggiator.keyOn (note, velocity); }
+    void releaseKey (int note) noexcept { arpeggiator.keyOff (note); }
 
     // Note and controller operations (audio thread, between render chunks).
     void noteOn (int note, float velocity) noexcept;
@@ -77,20 +91,8 @@ public:
     double getSongPosition() const noexcept { return songPosition; }
     bool isTransportPlaying() const noexcept { return transportPlaying; }
 
-    // Arpeggiator state: the collected keys, the step position and the clock.
-    ArpNoteList arpNotes;
-    int32_t arpKeysDown = 0;
-    int32_t arpSoundingNote = -1;
-    int32_t arpPosition = -1;
-    int32_t arpDirection = 1;
-    bool arpRunning = false;
-    int32_t samplesToStep = 0;
-    int32_t gateSamplesLeft = 0;
-    int64_t lastHostStep = -1;
-
-    // One arpeggiator step (defined with the arpeggiator): releases the sounding note, adds one step
-    // length to samplesToStep, plays the next note and sets gateSamplesLeft.
-    void arpStep() noexcept;
+    Arpeggiator& getArpeggiator() noexcept { return arpeggiator; }
+    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
 
     // The global LFO; its random state also serves the arpeggiator's random order.
     GlobalLfo globalLfo;
@@ -119,6 +121,7 @@ private:
     Reverb reverb;
     OutputStage output;
     BlockParams blockParams;
+    Arpeggiator arpeggiator { *this };
 
     float pitchBend = 0.0f;
     float modWheel = 0.0f;

@@ -24,13 +24,15 @@ struct ArpFixture
         engine.setTransport (120.0, 0.0, false);
     }
 
+    Arpeggiator& arp() { return engine.getArpeggiator(); }
+
     std::vector<int> steps (int count)
     {
         std::vector<int> played;
         for (int i = 0; i < count; ++i)
         {
-            engine.arpStep();
-            played.push_back (engine.arpSoundingNote);
+            arp().step();
+            played.push_back (arp().soundingNote());
         }
         return played;
     }
@@ -53,8 +55,8 @@ TEST (Arpeggiator, OrdersOverTwoOctaves)
     for (const auto& c : cases)
     {
         ArpFixture f (c.mode, 2);
-        f.engine.arpNotes.add (E4, 0.8f); // pressed out of order: the sorted modes do not care
-        f.engine.arpNotes.add (C4, 0.8f);
+        f.arp().notes().add (E4, 0.8f); // pressed out of order: the sorted modes do not care
+        f.arp().notes().add (C4, 0.8f);
         EXPECT_EQ (f.steps ((int) c.expected.size()), c.expected) << "mode " << c.mode;
     }
 }
@@ -62,14 +64,14 @@ TEST (Arpeggiator, OrdersOverTwoOctaves)
 TEST (Arpeggiator, OrderPlaysKeysAsPressedAndSkipsNotesAbove127)
 {
     ArpFixture order (4);
-    order.engine.arpNotes.add (67, 1.0f);
-    order.engine.arpNotes.add (60, 1.0f);
-    order.engine.arpNotes.add (67, 1.0f); // a repeated press is not added twice
-    order.engine.arpNotes.add (64, 1.0f);
+    order.arp().notes().add (67, 1.0f);
+    order.arp().notes().add (60, 1.0f);
+    order.arp().notes().add (67, 1.0f); // a repeated press is not added twice
+    order.arp().notes().add (64, 1.0f);
     EXPECT_EQ (order.steps (4), (std::vector<int> { 67, 60, 64, 67 }));
 
     ArpFixture high (0, 2);
-    high.engine.arpNotes.add (120, 1.0f);
+    high.arp().notes().add (120, 1.0f);
     EXPECT_EQ (high.steps (3), (std::vector<int> { 120, 120, 120 }));
 }
 
@@ -80,44 +82,43 @@ TEST (Arpeggiator, StepAndGateLengths)
     f.values[P::arp_rate] = 3.0f;
     f.values[P::arp_gate] = 1.0f;
     f.engine.setParameters (f.values);
-    f.engine.arpNotes.add (C4, 1.0f);
-    f.engine.samplesToStep = 0;
-    f.engine.arpStep();
-    EXPECT_EQ (f.engine.samplesToStep, 5513);
-    EXPECT_EQ (f.engine.gateSamplesLeft, 5513);
+    f.arp().notes().add (C4, 1.0f);
+    f.arp().step();
+    EXPECT_EQ (f.arp().samplesToNextStep(), 5513);
+    EXPECT_EQ (f.arp().gateSamples(), 5513);
 
     f.values[P::arp_gate] = 0.05f;
     f.engine.setParameters (f.values);
-    f.engine.arpStep();
-    EXPECT_EQ (f.engine.samplesToStep, 11026);
-    EXPECT_EQ (f.engine.gateSamplesLeft, 276); // round(0.05 × 5512.5)
+    f.arp().step();
+    EXPECT_EQ (f.arp().samplesToNextStep(), 11026);
+    EXPECT_EQ (f.arp().gateSamples(), 276); // round(0.05 × 5512.5)
 
     // An empty sequence still adds the step length and plays nothing.
-    f.engine.arpNotes.clear();
-    f.engine.arpStep();
-    EXPECT_EQ (f.engine.samplesToStep, 16539);
-    EXPECT_EQ (f.engine.arpSoundingNote, -1);
+    f.arp().notes().clear();
+    f.arp().step();
+    EXPECT_EQ (f.arp().samplesToNextStep(), 16539);
+    EXPECT_EQ (f.arp().soundingNote(), -1);
 }
 
 TEST (Arpeggiator, EachStepReleasesThePreviousNote)
 {
     ArpFixture f (0);
-    f.engine.arpNotes.add (C4, 1.0f);
-    f.engine.arpNotes.add (E4, 1.0f);
-    f.engine.arpStep();
-    f.engine.arpStep();
+    f.arp().notes().add (C4, 1.0f);
+    f.arp().notes().add (E4, 1.0f);
+    f.arp().step();
+    f.arp().step();
     int gated = 0;
     for (int slot = 0; slot < SynthEngine::kNumVoices; ++slot)
         gated += f.engine.getVoice (slot).gate ? 1 : 0;
     EXPECT_EQ (gated, 1);
-    EXPECT_EQ (f.engine.arpSoundingNote, E4);
+    EXPECT_EQ (f.arp().soundingNote(), E4);
 }
 
 TEST (Arpeggiator, RandomDrawsFromTheGlobalLfoGenerator)
 {
     ArpFixture f (3);
     for (int n : { 48, 52, 55, 60 })
-        f.engine.arpNotes.add (n, 1.0f);
+        f.arp().notes().add (n, 1.0f);
     uint32_t state = f.engine.globalLfo.random;
     const int sequence[] = { 48, 52, 55, 60 };
     bool repeated = false;
@@ -125,10 +126,10 @@ TEST (Arpeggiator, RandomDrawsFromTheGlobalLfoGenerator)
     for (int i = 0; i < 64; ++i)
     {
         const uint32_t draw = fx::xorshift32 (state);
-        f.engine.arpStep();
-        ASSERT_EQ (f.engine.arpSoundingNote, sequence[draw % 4u]);
-        repeated = repeated || f.engine.arpSoundingNote == previous;
-        previous = f.engine.arpSoundingNote;
+        f.arp().step();
+        ASSERT_EQ (f.arp().soundingNote(), sequence[draw % 4u]);
+        repeated = repeated || f.arp().soundingNote() == previous;
+        previous = f.arp().soundingNote();
     }
     EXPECT_TRUE (repeated);
 }

@@ -357,22 +357,15 @@ TEST_F (NoteHandling, AllSoundOffSilencesAtOnceAllNotesOffLetsReleasesSound)
 {
     engine->noteOn (60, 1.0f);
     engine->noteOn (64, 1.0f);
-    engine->arpNotes.add (60, 1.0f);
-    engine->arpKeysDown = 1;
-    engine->arpPosition = 3;
     render (320);
     engine->allNotesOff();
     EXPECT_EQ (engine->countActiveVoices(), 2);
     EXPECT_EQ (gatedCount(), 0);
     EXPECT_EQ (voice (0).env2.stage, Envelope::releasing);
-    EXPECT_TRUE (engine->arpNotes.empty());
-    EXPECT_EQ (engine->arpKeysDown, 0);
-    EXPECT_EQ (engine->arpPosition, -1);
     EXPECT_EQ (engine->keyDownCount (60), 0);
     EXPECT_FALSE (engine->isNoteHeld (64));
 
     engine->noteOn (67, 1.0f);
-    engine->arpNotes.add (67, 1.0f);
     engine->allSoundOff();
     EXPECT_EQ (engine->countActiveVoices(), 0);
     for (int s = 0; s < 3; ++s)
@@ -381,7 +374,6 @@ TEST_F (NoteHandling, AllSoundOffSilencesAtOnceAllNotesOffLetsReleasesSound)
         EXPECT_EQ (voice (s).env2.level, 0);
         EXPECT_EQ (voice (s).gateEnv.stage, Envelope::idle);
     }
-    EXPECT_EQ (engine->arpNotes.size(), 1); // the arpeggiator's keys stay
     EXPECT_EQ (engine->keyDownCount (67), 0);
     EXPECT_FALSE (engine->isNoteHeld (67));
 }
