@@ -5,7 +5,7 @@
 #include "ParamTable.h"
 #include "Portamento.h"
 #include "VoiceRender.h"
-#include "VoiceSignal.h"
+#include "VoiceControl.h"
 #include "Warmth.h"
 
 #include <cmath>

@@ -1,18 +1,15 @@
-// The chunk render of a voice group (control, oscillator and output passes) against the plain
-// step-by-step render it replaces: per host-rate step the frame's envelopes, LFO, portamento and drift,
-// the control step, then the sub-samples one by one. Both must leave the same mix and the same voices,
-// bit for bit, for every oscillator, cross-modulation, sub and noise setting.
+// The chunk render of a voice group (control, oscillator and output passes) against the reference render
+// of each voice: per host-rate step the voice's control step, then the sub-samples one by one. Both must
+// leave the same mix and the same voices, bit for bit, for every oscillator, cross-modulation, sub and noise
+// setting.
 
 #include "VoiceRender.h"
 
 #include "CpuFeatures.h"
 
-#include "Drift.h"
-#include "Lfo.h"
 #include "ParamTable.h"
-#include "Portamento.h"
+#include "ReferenceRender.h"
 #include "SynthEngine.h"
-#include "VoiceSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -36,36 +33,6 @@ struct Case
     std::vector<Setting> settings;
     bool extremeFilters = false; // filter states driven near the 32-bit limits before the passes
 };
-
-// The step-by-step render of one voice for count steps, added into mixL and mixR.
-void renderStepByStep (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int count)
-{
-    const bool ownLfo = bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice;
-    for (int k = 0; k < count; ++k)
-    {
-        v.env1Out = v.env1.step();
-        v.env2Out = v.env2.step();
-        v.gateOut = v.gateEnv.step();
-        if (v.samplesSinceTrigger < INT32_MAX)
-            ++v.samplesSinceTrigger;
-        int32_t value;
-        if (ownLfo)
-        {
-            lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
-            value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
-        }
-        else
-        {
-            value = bp.globalLfo[k];
-        }
-        v.lfoRaw = value;
-        v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
-        portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
-        driftStep (v, bp);
-        voiceControlStep (v, bp);
-        voiceSubSamples (v, bp, mixL + k * bp.factor, mixR + k * bp.factor, bp.factor);
-    }
-}
 
 void expectSameOscillator (const Oscillator& a, const Oscillator& b, const std::string& what)
 {
@@ -116,7 +83,7 @@ protected:
     void TearDown() override { cpu::allowAvx2 (true); }
 };
 
-TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
+TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
 {
     if (std::get<0> (GetParam()) == Form::avx2 && ! cpu::useAvx2())
         GTEST_SKIP() << "this processor has no AVX2";
@@ -177,7 +144,7 @@ TEST_P (VoiceRenderPasses, MatchTheStepByStepRender)
                 auto scratch = std::make_unique<GroupScratch>();
                 renderVoiceGroup (group, (int) size, *scratch, bp, mixPassesL, mixPassesR, count);
                 for (size_t j = 0; j < size; ++j)
-                    renderStepByStep (steps[first + j], bp, mixStepsL, mixStepsR, count);
+                    referenceRender (steps[first + j], bp, mixStepsL, mixStepsR, count);
             }
             const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling)
                                      + ", count " + std::to_string (count);

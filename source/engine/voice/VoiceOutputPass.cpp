@@ -1,7 +1,7 @@
 #include "VoiceOutputPass.h"
 
 #include "CpuFeatures.h"
-#include "VoiceSignal.h"
+#include "FilterChain.h"
 
 namespace
 {

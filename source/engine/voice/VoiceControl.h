@@ -1,13 +1,17 @@
 #pragma once
-// The voice's signal path: oscillators, mixer, filters and amplifier, driven by the voice render of the
-// engine frame once per chunk, once per control step and once per run of sub-samples.
+// The control side of a voice: once per chunk its velocity factors; once per host-rate control step its
+// envelopes, LFO, portamento and drift, then the control values of its signal path (pitch increments, pulse
+// width, DCO-2 level, cutoff coefficient, amplifier target). Written once, for the chunk render and for the
+// reference render alike.
 
 #include "Amplifier.h"
 #include "BlockParams.h"
-#include "Filters.h"
+#include "Drift.h"
 #include "FixedPoint.h"
+#include "Lfo.h"
 #include "Mixer.h"
 #include "Oscillator.h"
+#include "Portamento.h"
 #include "Voice.h"
 
 #include <cstdint>
@@ -16,25 +20,22 @@
 // and the amplifier's velocity gain.
 void voiceChunkStart (Voice& v, const BlockParams& bp);
 
-// Once per control step, after the frame has stepped envelopes, LFO, portamento and drift: pitch sums
+// Once per control step, after the envelopes, LFO, portamento and drift: pitch sums
 // and phase increments, pulse width, mixer levels, cutoff and the amplifier's gain target.
 inline void voiceControlStep (Voice& v, const BlockParams& bp);
 
-// The filter states of a voice, copied out of the voice while a chunk renders.
-struct FilterState
+// What every control step of a chunk shares, taken from the block parameters once.
+struct VoiceStepContext
 {
-    int32_t hpf;
-    int32_t boost;
-    Ladder ladder;
+    bool ownLfo; // the voice runs its own LFO (key sync or per voice) instead of the global one
+    int32_t slowCoef, jitterCoef;
+
+    explicit VoiceStepContext (const BlockParams& bp) noexcept;
 };
 
-// HPF, bass boost, VCF and amplifier with output saturation for one sub-sample of the mixer sum h: the
-// voice's output before the pan.
-inline int32_t filterAndAmplify (FilterState& f, const BlockParams& bp, const LadderSettings& ladder, int32_t h,
-                                 int32_t cutoffCoef, int32_t gain) noexcept;
-
-// The factor sub-samples of one control step, added into mixL[0..factor-1] and mixR[0..factor-1].
-inline void voiceSubSamples (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int factor);
+// Control step k of a chunk: the envelopes, the samples since trigger, the LFO and its delay, portamento
+// and drift, then voiceControlStep.
+inline void voiceStep (Voice& v, const BlockParams& bp, const VoiceStepContext& x, int k) noexcept;
 
 // The oscillator, mixer, filter and amplifier fields of the block parameters, from the smoothed
 // parameter values (indexed by parameter), the oversampling factor and the host rate.
@@ -95,30 +96,37 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     v.ampTarget = amplifierTarget (bp.vcaLevel, amp, v.velocityGain, v.unisonGain, v.levelTrim);
 }
 
-inline int32_t filterAndAmplify (FilterState& f, const BlockParams& bp, const LadderSettings& ladder, int32_t h,
-                                 int32_t cutoffCoef, int32_t gain) noexcept
+inline VoiceStepContext::VoiceStepContext (const BlockParams& bp) noexcept
+    : ownLfo (bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice),
+      slowCoef (driftSlowCoefficient (bp)),
+      jitterCoef (driftJitterCoefficient (bp))
 {
-    h = highPass (f.hpf, h, bp.hpfCoef);
-    const int32_t x = bassBoost (f.boost, h, bp.boostAmount, bp.boostCoef);
-    const int32_t y = ladderStep (f.ladder, ladder, x, cutoffCoef);
-    return amplifierOut (y, bp.resonanceComp, bp.driveOut, gain);
 }
 
-inline void voiceSubSamples (Voice& v, const BlockParams& bp, int32_t* mixL, int32_t* mixR, int factor)
+inline void voiceStep (Voice& v, const BlockParams& bp, const VoiceStepContext& x, int k) noexcept
 {
-    const LadderSettings ladder { bp.driveIn, bp.resonance, bp.twelveDb };
-    const int32_t from = v.ampGain;
-    const int32_t to = v.ampTarget;
-    FilterState f { v.hpfState, v.boostState, v.ladder };
-    for (int m = 1; m <= factor; ++m)
+    v.env1Out = v.env1.step();
+    v.env2Out = v.env2.step();
+    v.gateOut = v.gateEnv.step();
+
+    if (v.samplesSinceTrigger < INT32_MAX)
+        ++v.samplesSinceTrigger;
+
+    int32_t value;
+    if (x.ownLfo)
     {
-        const int32_t g = interpolatedGain (from, to, m, factor);
-        const int32_t o = filterAndAmplify (f, bp, ladder, mixSources (v, bp), v.cutoffCoef, g);
-        mixL[m - 1] += (int32_t) fx::mulQ24 (o, v.panLeft);
-        mixR[m - 1] += (int32_t) fx::mulQ24 (o, v.panRight);
+        lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
+        value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
     }
-    v.hpfState = f.hpf;
-    v.boostState = f.boost;
-    v.ladder = f.ladder;
-    v.ampGain = to;
+    else
+    {
+        value = bp.globalLfo[k];
+    }
+    v.lfoRaw = value;
+    v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
+
+    portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
+    driftStep (v, bp, x.slowCoef, x.jitterCoef);
+
+    voiceControlStep (v, bp);
 }

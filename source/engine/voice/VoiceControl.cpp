@@ -1,4 +1,4 @@
-#include "VoiceSignal.h"
+#include "VoiceControl.h"
 
 #include "Amplifier.h"
 #include "BlockParams.h"

@@ -12,7 +12,8 @@
 
 #include "CpuFeatures.h"
 #include "DspTables.h"
-#include "VoiceSignal.h"
+#include "FilterChain.h"
+#include "Voice.h"
 
 #if VELMOR_HAS_AVX2_DISPATCH
 

@@ -9,24 +9,19 @@
 #include "NoiseDraws.h"
 #include "OscillatorRun.h"
 #include "Portamento.h"
-#include "VoiceSignal.h"
+#include "VoiceControl.h"
 
 namespace
 {
-// Pass 1: the frame's control step (envelopes, samples since trigger, LFO and its delay, portamento,
-// drift) and the signal path's control values; then the noise draws of the step's sub-samples.
-struct ControlContext
+// Pass 1: the voice's control step (VoiceControl.h), kept for the later passes; then the noise draws of the
+// step's sub-samples.
+struct ControlContext : VoiceStepContext
 {
-    bool ownLfo;
     int factor;
-    int32_t slowCoef, jitterCoef, levelNoise;
+    int32_t levelNoise;
 
     explicit ControlContext (const BlockParams& bp) noexcept
-        : ownLfo (bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice),
-          factor (bp.factor),
-          slowCoef (driftSlowCoefficient (bp)),
-          jitterCoef (driftJitterCoefficient (bp)),
-          levelNoise (bp.levelNoise)
+        : VoiceStepContext (bp), factor (bp.factor), levelNoise (bp.levelNoise)
     {
     }
 };
@@ -36,30 +31,7 @@ inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& 
                          int j, int k) noexcept
 {
     const int factor = x.factor;
-    v.env1Out = v.env1.step();
-    v.env2Out = v.env2.step();
-    v.gateOut = v.gateEnv.step();
-
-    if (v.samplesSinceTrigger < INT32_MAX)
-        ++v.samplesSinceTrigger;
-
-    int32_t value;
-    if (x.ownLfo)
-    {
-        lfo::advance (v.lfoPhase, v.lfoHeld, v.random, bp.lfoIncrement);
-        value = lfo::value (bp.lfoWave, v.lfoPhase, v.lfoHeld);
-    }
-    else
-    {
-        value = bp.globalLfo[k];
-    }
-    v.lfoRaw = value;
-    v.lfoDelayed = lfo::delayed (value, v.samplesSinceTrigger, bp.lfoDelay);
-
-    portamento::step (v.pitch, v.targetPitch, bp.glideCoef, bp.glideRate);
-    driftStep (v, bp, x.slowCoef, x.jitterCoef);
-
-    voiceControlStep (v, bp);
+    voiceStep (v, bp, x, k);
     c.dco2Level[k] = v.dco2Level;
     g.cutoff (k)[j] = v.cutoffCoef;
     // The amplifier's gain ramps from the previous step's target to this one across the sub-samples.

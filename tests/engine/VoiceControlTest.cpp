@@ -5,8 +5,9 @@
 #include "Oscillator.h"
 #include "ParamTable.h"
 #include "RateTables.h"
+#include "ReferenceRender.h"
 #include "Voice.h"
-#include "VoiceSignal.h"
+#include "VoiceControl.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
 int32_t q16 (double v) { return (int32_t) std::llround (v * 65536.0); }
 
 // Block parameters of a parameter set at 4 × 48 kHz, with the frame's fields a voice needs.
-class VoiceSignalTest : public ::testing::Test
+class VoiceControlTest : public ::testing::Test
 {
 protected:
     std::vector<float> p;
@@ -53,7 +54,7 @@ protected:
 
 // ---------------------------------------------------------------- block parameters
 
-TEST_F (VoiceSignalTest, DefaultSoundParameters)
+TEST_F (VoiceControlTest, DefaultSoundParameters)
 {
     EXPECT_EQ (bp.wave1, wave::saw);
     EXPECT_EQ (bp.dco1Offset, 0);
@@ -85,7 +86,7 @@ struct FieldCase
     int32_t expected;
 };
 
-TEST_F (VoiceSignalTest, ParameterMappings)
+TEST_F (VoiceControlTest, ParameterMappings)
 {
     const FieldCase cases[] = {
         { "32' range", P::d1_range, 0, [] (const BlockParams& b) { return b.dco1Offset; }, -24 * 65536 },
@@ -131,7 +132,7 @@ TEST_F (VoiceSignalTest, ParameterMappings)
     }
 }
 
-TEST_F (VoiceSignalTest, CrossModDepthIsSquaredOnlyForXMod)
+TEST_F (VoiceControlTest, CrossModDepthIsSquaredOnlyForXMod)
 {
     p[P::xmod_depth] = 1.0f;
     for (int mode = 0; mode <= 4; ++mode)
@@ -148,7 +149,7 @@ TEST_F (VoiceSignalTest, CrossModDepthIsSquaredOnlyForXMod)
 
 // ---------------------------------------------------------------- control step: pitch
 
-TEST_F (VoiceSignalTest, A440AtTheDefaultRange)
+TEST_F (VoiceControlTest, A440AtTheDefaultRange)
 {
     voiceChunkStart (v, bp);
     voiceControlStep (v, bp);
@@ -156,7 +157,7 @@ TEST_F (VoiceSignalTest, A440AtTheDefaultRange)
     EXPECT_EQ (v.inc2, v.inc1);
 }
 
-TEST_F (VoiceSignalTest, FineTuneRaisesDco2ByHalfASemitone)
+TEST_F (VoiceControlTest, FineTuneRaisesDco2ByHalfASemitone)
 {
     p[P::d2_fine] = 50;
     fill();
@@ -173,7 +174,7 @@ struct PitchCase
     double semis2; // expected DCO-2 pitch above note 69
 };
 
-TEST_F (VoiceSignalTest, PitchSumsOfBothDcos)
+TEST_F (VoiceControlTest, PitchSumsOfBothDcos)
 {
     const PitchCase cases[] = {
         { "bend", [] (Voice&, BlockParams& b) { b.bend = 2 << 16; }, 2, 2 },
@@ -215,7 +216,7 @@ struct PwmCase
     double control; // expected width control before clamping
 };
 
-TEST_F (VoiceSignalTest, PulseWidthFromEachSource)
+TEST_F (VoiceControlTest, PulseWidthFromEachSource)
 {
     const PwmCase cases[] = {
         { "no modulation", 0, 0.0, 0.0, 0.7, 0, 0, 0, 0.0 },
@@ -249,7 +250,7 @@ TEST_F (VoiceSignalTest, PulseWidthFromEachSource)
 
 // ---------------------------------------------------------------- control step: DCO-2 level
 
-TEST_F (VoiceSignalTest, Dco2LevelWithEnvelopeAndVelocity)
+TEST_F (VoiceControlTest, Dco2LevelWithEnvelopeAndVelocity)
 {
     struct Case
     {
@@ -285,7 +286,7 @@ TEST_F (VoiceSignalTest, Dco2LevelWithEnvelopeAndVelocity)
 
 // ---------------------------------------------------------------- control step: cutoff and amplifier
 
-TEST_F (VoiceSignalTest, CutoffSumOfEveryTerm)
+TEST_F (VoiceControlTest, CutoffSumOfEveryTerm)
 {
     struct Case
     {
@@ -322,7 +323,7 @@ TEST_F (VoiceSignalTest, CutoffSumOfEveryTerm)
     }
 }
 
-TEST_F (VoiceSignalTest, AmplifierTargetFollowsTheVcaMode)
+TEST_F (VoiceControlTest, AmplifierTargetFollowsTheVcaMode)
 {
     v.env2Out = kOne / 2;
     v.gateOut = kOne;
@@ -335,7 +336,7 @@ TEST_F (VoiceSignalTest, AmplifierTargetFollowsTheVcaMode)
     EXPECT_EQ (v.ampTarget, bp.vcaLevel);
 }
 
-TEST_F (VoiceSignalTest, ChunkStartSetsTheVelocityFactors)
+TEST_F (VoiceControlTest, ChunkStartSetsTheVelocityFactors)
 {
     bp.pitchEnvDynamics = kOne;
     bp.mixDynamics = kOne / 2;
@@ -351,7 +352,7 @@ TEST_F (VoiceSignalTest, ChunkStartSetsTheVelocityFactors)
 
 // ---------------------------------------------------------------- sub-samples
 
-TEST_F (VoiceSignalTest, SubSamplesAddIntoTheMixAndReachTheGainTarget)
+TEST_F (VoiceControlTest, SubSamplesAddIntoTheMixAndReachTheGainTarget)
 {
     v.env2Out = kOne;
     v.panLeft = kOne;
@@ -366,7 +367,7 @@ TEST_F (VoiceSignalTest, SubSamplesAddIntoTheMixAndReachTheGainTarget)
         voiceControlStep (v, bp);
         for (int i = 0; i < 4; ++i)
             mixL[i] = mixR[i] = 0;
-        voiceSubSamples (v, bp, mixL, mixR, kFactor);
+        referenceSubSamples (v, bp, mixL, mixR, kFactor);
         EXPECT_EQ (v.ampGain, v.ampTarget);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR (mixR[i], mixL[i] / 2, 1) << step; // right at half the gain of left
@@ -378,14 +379,14 @@ TEST_F (VoiceSignalTest, SubSamplesAddIntoTheMixAndReachTheGainTarget)
     // the voice adds to what the mix already holds
     Voice copy = v;
     int32_t alone[4] = { 0, 0, 0, 0 }, aloneR[4] = { 0, 0, 0, 0 };
-    voiceSubSamples (copy, bp, alone, aloneR, kFactor);
+    referenceSubSamples (copy, bp, alone, aloneR, kFactor);
     int32_t withBase[4] = { 1000, 1000, 1000, 1000 }, baseR[4] = { 0, 0, 0, 0 };
-    voiceSubSamples (v, bp, withBase, baseR, kFactor);
+    referenceSubSamples (v, bp, withBase, baseR, kFactor);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (withBase[i], alone[i] + 1000);
 }
 
-TEST_F (VoiceSignalTest, SilentAmplifierAddsNothing)
+TEST_F (VoiceControlTest, SilentAmplifierAddsNothing)
 {
     // gain 0 at both ends of the step: the saturation of 0 is 0, whatever the oscillators do
     v.env2Out = 0;
@@ -393,7 +394,7 @@ TEST_F (VoiceSignalTest, SilentAmplifierAddsNothing)
     voiceControlStep (v, bp);
     v.ampGain = 0;
     int32_t mixL[4] = { 5, 5, 5, 5 }, mixR[4] = { 5, 5, 5, 5 };
-    voiceSubSamples (v, bp, mixL, mixR, kFactor);
+    referenceSubSamples (v, bp, mixL, mixR, kFactor);
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ (mixL[i], 5);
@@ -401,7 +402,7 @@ TEST_F (VoiceSignalTest, SilentAmplifierAddsNothing)
     }
 }
 
-TEST_F (VoiceSignalTest, GainIsInterpolatedAcrossTheSubSamples)
+TEST_F (VoiceControlTest, GainIsInterpolatedAcrossTheSubSamples)
 {
     // a quiet square through an open filter: the output steps up with the gain from 0 to the target
     bp.wave1 = wave::square;
@@ -421,11 +422,11 @@ TEST_F (VoiceSignalTest, GainIsInterpolatedAcrossTheSubSamples)
         voiceControlStep (v, bp);
         v.ampTarget = 0;
         int32_t l[4] {}, r[4] {};
-        voiceSubSamples (v, bp, l, r, kFactor);
+        referenceSubSamples (v, bp, l, r, kFactor);
     }
     voiceControlStep (v, bp);
     int32_t l[4] {}, r[4] {};
-    voiceSubSamples (v, bp, l, r, kFactor);
+    referenceSubSamples (v, bp, l, r, kFactor);
     for (int i = 1; i < 4; ++i)
         EXPECT_NEAR ((double) l[i] / l[0], (i + 1.0), 0.01) << i;
 }
