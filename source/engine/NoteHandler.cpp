@@ -1,8 +1,6 @@
-// Note and controller handling of SynthEngine: key modes, voice allocation and stealing, unison,
-// portamento starts, the sustain pedal and the all-notes-off and all-sound-off resets.
-// These operations read the raw parameter values, not the smoothed ones.
-
-#include "SynthEngine.h"
+// The note handling: key modes, voice allocation and stealing, unison, portamento starts, the sustain
+// pedal and the resets.
+#include "NoteHandler.h"
 
 #include "FixedPoint.h"
 #include "Lfo.h"
@@ -32,11 +30,11 @@ int32_t levelTrim (int slot, int note)
 }
 } // namespace
 
-int SynthEngine::unisonCount() const noexcept { return clampInt (roundParam (raw[P::unison]), 1, 8); }
+int NoteHandler::unisonCount() const noexcept { return clampInt (roundParam (raw[P::unison]), 1, 8); }
 
-int SynthEngine::keyMode() const noexcept { return roundParam (raw[P::keymode]); }
+int NoteHandler::keyMode() const noexcept { return roundParam (raw[P::keymode]); }
 
-void SynthEngine::startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N,
+void NoteHandler::startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N,
                               bool retrigger) noexcept
 {
     if (N == 1)
@@ -86,7 +84,7 @@ void SynthEngine::startVoice (Voice& v, int note, float velocity, int32_t startP
     v.serial = noteSerial++;
 }
 
-void SynthEngine::releaseVoice (Voice& v) noexcept
+void NoteHandler::releaseVoice (Voice& v) noexcept
 {
     v.gate = 0;
     v.env1.release();
@@ -94,7 +92,7 @@ void SynthEngine::releaseVoice (Voice& v) noexcept
     v.gateEnv.release();
 }
 
-void SynthEngine::noteOn (int note, float velocity) noexcept
+void NoteHandler::noteOn (int note, float velocity) noexcept
 {
     if (countable (note))
         ++keyDown[note];
@@ -107,7 +105,7 @@ void SynthEngine::noteOn (int note, float velocity) noexcept
         noteOnPoly (note, velocity, N);
 }
 
-void SynthEngine::noteOnMono (int note, float velocity, int mode, int N) noexcept
+void NoteHandler::noteOnMono (int note, float velocity, int mode, int N) noexcept
 {
     const bool wasEmpty = monoStack.empty();
     monoStack.moveToEnd (note);
@@ -143,7 +141,7 @@ void SynthEngine::noteOnMono (int note, float velocity, int mode, int N) noexcep
     lastNotePitch = note * 65536;
 }
 
-void SynthEngine::noteOnPoly (int note, float velocity, int N) noexcept
+void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
 {
     const bool wasEmpty = heldList.empty();
     heldList.moveToEnd (note);
@@ -247,7 +245,7 @@ void SynthEngine::noteOnPoly (int note, float velocity, int N) noexcept
     lastNotePitch = note * 65536;
 }
 
-void SynthEngine::noteOff (int note) noexcept
+void NoteHandler::noteOff (int note) noexcept
 {
     if (countable (note))
     {
@@ -307,7 +305,7 @@ void SynthEngine::noteOff (int note) noexcept
     }
 }
 
-void SynthEngine::setSustain (bool down) noexcept
+void NoteHandler::setSustain (bool down) noexcept
 {
     if (down)
     {
@@ -324,19 +322,18 @@ void SynthEngine::setSustain (bool down) noexcept
     }
 }
 
-void SynthEngine::allNotesOff() noexcept
+void NoteHandler::allNotesOff() noexcept
 {
     for (Voice& v : voices)
         if (v.active)
             releaseVoice (v);
     heldList.clear();
     monoStack.clear();
-    arpeggiator.clearKeys();
     for (int& c : keyDown)
         c = 0;
 }
 
-void SynthEngine::allSoundOff() noexcept
+void NoteHandler::allSoundOff() noexcept
 {
     for (Voice& v : voices)
     {
@@ -352,7 +349,13 @@ void SynthEngine::allSoundOff() noexcept
         c = 0;
 }
 
-bool SynthEngine::isNoteHeld (int note) const noexcept
+bool NoteHandler::isNoteHeld (int note) const noexcept
 {
     return heldList.contains (note) || monoStack.contains (note);
+}
+
+void NoteHandler::clearHeldNotes() noexcept
+{
+    heldList.clear();
+    monoStack.clear();
 }

@@ -76,8 +76,7 @@ void SynthEngine::prepare (double rate)
         v.ladder.clear();
     }
 
-    heldList.clear();
-    monoStack.clear();
+    notes.clearHeldNotes();
     arpeggiator.reset();
 
     globalLfo.phase = 0;
@@ -105,6 +104,12 @@ void SynthEngine::setTransport (double newTempo, double newSongPosition, bool pl
     tempo = newTempo;
     songPosition = newSongPosition;
     transportPlaying = playing;
+}
+
+void SynthEngine::allNotesOff() noexcept
+{
+    notes.allNotesOff();
+    arpeggiator.clearKeys();
 }
 
 int SynthEngine::countActiveVoices() const noexcept

@@ -9,7 +9,9 @@
 #include "FixedList.h"
 #include "HalfbandDecimator.h"
 #include "Lfo.h"
+#include "NoteHandler.h"
 #include "OutputStage.h"
+#include "ParamTable.h"
 #include "RateTables.h"
 #include "Reverb.h"
 #include "TempoDelay.h"
@@ -22,10 +24,10 @@
 class SynthEngine
 {
 public:
-    static constexpr int kNumVoices = 64;
+    static constexpr int kNumVoices = NoteHandler::kNumVoices;
     static constexpr int kMaxChunk = 32;
     static constexpr int kMixSize = 136; // 4 × 32 oversampled samples plus headroom
-    static constexpr int kNumParameters = 90;
+    static constexpr int kNumParameters = kNumParams;
 
     SynthEngine();
     // The arpeggiator refers back to its engine: an engine is neither copied nor moved.
@@ -53,15 +55,17 @@ public:
     void releaseKey (int note) noexcept { arpeggiator.keyOff (note); }
 
     // Note and controller operations (audio thread, between render chunks).
-    void noteOn (int note, float velocity) noexcept;
-    void noteOff (int note) noexcept;
-    void setSustain (bool down) noexcept;
+    void noteOn (int note, float velocity) noexcept { notes.noteOn (note, velocity); }
+    void noteOff (int note) noexcept { notes.noteOff (note); }
+    void setSustain (bool down) noexcept { notes.setSustain (down); }
     void setPitchBend (float value) noexcept { pitchBend = value; }
     void setModWheel (float value) noexcept { modWheel = value; }
+    // Releases every voice and forgets the keys, the arpeggiator's too.
     void allNotesOff() noexcept;
-    void allSoundOff() noexcept;
+    // Silences every voice at once; the arpeggiator keeps its keys.
+    void allSoundOff() noexcept { notes.allSoundOff(); }
     // True when the note is in the held-note list or the mono note stack.
-    bool isNoteHeld (int note) const noexcept;
+    bool isNoteHeld (int note) const noexcept { return notes.isNoteHeld (note); }
 
     int countActiveVoices() const noexcept;
     double getSampleRate() const noexcept { return sampleRate; }
@@ -75,11 +79,11 @@ public:
     const BlockParams& getBlockParams() const noexcept { return blockParams; }
     float getPitchBend() const noexcept { return pitchBend; }
     float getModWheel() const noexcept { return modWheel; }
-    bool isSustainDown() const noexcept { return sustainDown; }
-    int keyDownCount (int note) const noexcept { return note >= 0 && note < 128 ? keyDown[note] : 0; }
-    const NoteList& heldNotes() const noexcept { return heldList; }
-    const NoteList& monoNotes() const noexcept { return monoStack; }
-    int32_t getLastNotePitch() const noexcept { return lastNotePitch; }
+    bool isSustainDown() const noexcept { return notes.isSustainDown(); }
+    int keyDownCount (int note) const noexcept { return notes.keyDownCount (note); }
+    const NoteList& heldNotes() const noexcept { return notes.heldNotes(); }
+    const NoteList& monoNotes() const noexcept { return notes.monoNotes(); }
+    int32_t getLastNotePitch() const noexcept { return notes.getLastNotePitch(); }
     const OutputStage& getOutputStage() const noexcept { return output; }
     const Chorus& getChorus() const noexcept { return chorus; }
     const TempoDelay& getDelay() const noexcept { return delay; }
@@ -121,22 +125,14 @@ private:
     Reverb reverb;
     OutputStage output;
     BlockParams blockParams;
+    NoteHandler notes { voices, raw };
     Arpeggiator arpeggiator { *this };
 
     float pitchBend = 0.0f;
     float modWheel = 0.0f;
-    bool sustainDown = false;
     double tempo = 120.0;
     double songPosition = 0.0;
     bool transportPlaying = false;
-
-    // Note bookkeeping.
-    int32_t keyDown[128] {};
-    NoteList heldList;
-    NoteList monoStack;
-    uint64_t noteSerial = 0;
-    int32_t roundRobin = 0;
-    int32_t lastNotePitch = 60 << 16;
 
     void renderChunk (float* left, float* right, int count) noexcept;
     void smoothParameters (int count) noexcept;
@@ -144,12 +140,4 @@ private:
     void renderVoices (int count) noexcept;
     void startVoiceChunk (Voice& v) noexcept;
     void endVoiceChunk (Voice& v) noexcept;
-
-    // Note handling.
-    void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;
-    static void releaseVoice (Voice& v) noexcept;
-    void noteOnMono (int note, float velocity, int keyMode, int N) noexcept;
-    void noteOnPoly (int note, float velocity, int N) noexcept;
-    int unisonCount() const noexcept;
-    int keyMode() const noexcept;
 };

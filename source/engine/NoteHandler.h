@@ -1,0 +1,54 @@
+#pragma once
+// The note handling: key modes, voice allocation and stealing, unison, portamento starts, the sustain pedal
+// and the all-notes-off and all-sound-off resets. It owns the note bookkeeping (keys down, the held-note list,
+// the mono note stack) and starts and releases the engine's voices. It reads the raw parameter values, not
+// the smoothed ones. Audio thread, between render chunks.
+
+#include "FixedList.h"
+#include "Voice.h"
+
+#include <cstdint>
+
+class NoteHandler
+{
+public:
+    static constexpr int kNumVoices = 64;
+
+    // The voices it starts and releases, and the raw parameter values (indexed by parameter) it reads.
+    NoteHandler (Voice (&voices)[kNumVoices], const float* raw) noexcept : voices (voices), raw (raw) {}
+
+    void noteOn (int note, float velocity) noexcept;
+    void noteOff (int note) noexcept;
+    void setSustain (bool down) noexcept;
+    void allNotesOff() noexcept;
+    void allSoundOff() noexcept;
+    // Forgets the held notes (a new sample rate): the voices have been silenced.
+    void clearHeldNotes() noexcept;
+
+    // True when the note is in the held-note list or the mono note stack.
+    bool isNoteHeld (int note) const noexcept;
+    bool isSustainDown() const noexcept { return sustainDown; }
+    int keyDownCount (int note) const noexcept { return note >= 0 && note < 128 ? keyDown[note] : 0; }
+    const NoteList& heldNotes() const noexcept { return heldList; }
+    const NoteList& monoNotes() const noexcept { return monoStack; }
+    int32_t getLastNotePitch() const noexcept { return lastNotePitch; }
+
+private:
+    Voice (&voices)[kNumVoices];
+    const float* const raw;
+
+    int32_t keyDown[128] {};
+    NoteList heldList;
+    NoteList monoStack;
+    bool sustainDown = false;
+    uint64_t noteSerial = 0;
+    int32_t roundRobin = 0;
+    int32_t lastNotePitch = 60 << 16;
+
+    void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;
+    static void releaseVoice (Voice& v) noexcept;
+    void noteOnMono (int note, float velocity, int keyMode, int N) noexcept;
+    void noteOnPoly (int note, float velocity, int N) noexcept;
+    int unisonCount() const noexcept;
+    int keyMode() const noexcept;
+};
