@@ -3,7 +3,7 @@
 
     python3 resources/factory/neighbours.py [--below D] [--pairs N] [--features]
 
-Reads resources/FactoryPresets.txt and the parameter table (source/core/params/ParamTable.cpp).
+Reads resources/FactoryPresets.txt and the parameter table (source/params/ParamTable.cpp).
 The distance of two presets is the sum over every parameter but the master volume of the absolute
 difference of their values, each scaled to its range (the measure `velmor audit` applies). Prints
 the lowest nearest-neighbour distances, their quartiles, the pairs within --below (default 1)
@@ -18,7 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 TABLE = os.path.join(ROOT, "resources", "FactoryPresets.txt")
-PARAMS = os.path.join(ROOT, "source", "core", "params", "ParamTable.cpp")
+PARAMS = os.path.join(ROOT, "source", "params", "ParamTable.cpp")
 TWIN_DISTANCE = 1.0  # at this distance or closer two presets are twins
 
 
