@@ -29,6 +29,8 @@ if [ "$tests" = 1 ]; then
     libgtest-dev libgmock-dev xvfb xauth lilv-utils
     # the fuzz targets and the sanitizer builds: clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
+    # the house format's check
+    clang-format-14
   )
 fi
 if [ "$windows" = 1 ]; then
