@@ -1,6 +1,7 @@
 // Golden renders: short scenes through the whole engine, each reduced to a 64-bit digest of the bits of
 // every float sample. Any change of arithmetic, order of operations or state layout that moves one output
-// bit changes a digest. A digest may only change as a deliberate fix of the sound, named as such.
+// bit changes a digest. A digest may only change as a deliberate fix of the sound, named as such; after such
+// a fix, scripts/golden-digests.sh prints the new digests and with --write puts them into the table below.
 
 #include "CpuFeatures.h"
 #include "RenderDigest.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -318,6 +320,14 @@ TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
     std::snprintf (text, sizeof text, "0x%016" PRIx64 "ull", r.digest);
     EXPECT_EQ (r.digest, s.digest) << s.name << ": rendered " << text;
     EXPECT_GT (r.peak, 0.01f) << s.name << " is silent";
+
+    // Asked for by scripts/golden-digests.sh: each scene's rendered digest, one line each.
+    if (const char* path = std::getenv ("VELMOR_GOLDEN_DIGESTS"); path != nullptr && std::get<0> (GetParam()) == Form::baseline)
+        if (std::FILE* out = std::fopen (path, "a"))
+        {
+            std::fprintf (out, "%s\t%s\n", s.name, text);
+            std::fclose (out);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, GoldenRender,
