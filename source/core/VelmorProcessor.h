@@ -13,7 +13,8 @@
 #include "UserSettings.h"
 
 // The plug-in instance: parameters, engine, preset identity, settings, MIDI intake and the read-outs
-// the editor shows.
+// the editor shows. Each member says which thread owns it: the audio callback's, the message thread's, or
+// what crosses between them (atomics, or the framework's own locked queues).
 class VelmorProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener
 {
@@ -46,45 +47,62 @@ public:
     void parameterChanged (const juce::String& identifier, float value) override;
 
     //==============================================================================
-    void handleMidi (const juce::MidiMessage& message);
+    // Message thread (the editor, the tool, the host's state and program calls).
     void applySettings (const UserSettings& newSettings);
     void loadPreset (int index);
+    // Any thread: the 90 values the parameters hold now.
     void captureValues (float* values) const;
 
-    //==============================================================================
+    // The sound's identity and the session's settings: the message thread's alone.
     juce::String presetName { "Init" };
     juce::String presetBank { "Velmor Factory" };
     juce::String presetCategory { "Poly" };
     int currentPreset = -1;
-    std::atomic<bool> modified { false };
-    std::atomic<int> presetSerial { 0 };
     UserSettings settings;
-    juce::AudioProcessorValueTreeState params;
     PresetLibrary library;
+
+    // Shared with the framework's own locking: the parameters (written by the host or the editor on any
+    // thread, read by the audio callback through their atomics), and the on-screen keyboard's and the
+    // standalone MIDI input's queues, emptied by the audio callback.
+    juce::AudioProcessorValueTreeState params;
     juce::MidiKeyboardState keyboardState;
     juce::MidiMessageCollector midiCollector;
+
+    // Crossing threads as atomics. Any thread to the editor: the sound differs from its preset, and a count
+    // that moves when another sound is in place.
+    std::atomic<bool> modified { false };
+    std::atomic<int> presetSerial { 0 };
+    // Audio callback to the editor: the read-outs of the last block.
     std::atomic<float> uiPitchBend { 0.0f };
     std::atomic<float> uiModWheel { 0.0f };
     std::atomic<int> uiActiveVoices { 0 };
     std::atomic<float> uiPeak { 0.0f };
-    SynthEngine engine;
-
-    // The velocity curve in force: 0 SOFT, 1 LINEAR, 2 HARD. Set by applySettings on the message thread,
-    // read by the audio thread at each note-on.
+    // Message thread to the audio callback: the velocity curve in force (0 SOFT, 1 LINEAR, 2 HARD), read at
+    // each note-on.
     std::atomic<int> velocityCurve { 1 };
 
+    // The audio callback's: the engine. Other threads only read its read-outs in tests and the tool, or
+    // reconfigure it while processing is suspended (a new sample rate or oversampling); its chorus-noise
+    // setting is an atomic of its own.
+    SynthEngine engine;
+
 private:
+    // Audio callback.
+    void handleMidi (const juce::MidiMessage& message);
     float shapeVelocity (int midiVelocity) const;
 
     std::array<std::atomic<float>*, kNumParams> rawValues {};
-    int programIndex = 0;
-    bool applyingPreset = false;
-    HostAnnouncement hostAnnouncement;
-    double sampleRate = 44100.0;
-
     // Block-scoped work areas, sized in prepareToPlay so the callback does not allocate in steady state.
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer collected;
+
+    // Message thread.
+    int programIndex = 0;
+    // A preset or state is being applied: the parameter changes it makes (heard on this thread, while host
+    // automation is heard on any) do not mark the sound modified.
+    std::atomic<bool> applyingPreset { false };
+    HostAnnouncement hostAnnouncement;
+    double sampleRate = 44100.0; // set in prepareToPlay, before the callback runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorProcessor)
 };
