@@ -1,6 +1,7 @@
 #include "Lfo.h"
 
 #include "DspTables.h"
+#include "ParamCurves.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ uint32_t increment (bool sync, float rate, int division, double tempo, double sa
     if (sync)
         f = tempo / 60.0 / (double) beatsPerCycle (division);
     else
-        f = (double) (powf (600.0f, rate) * 0.05f);
+        f = (double) curve::lfoHzF (rate);
     return (uint32_t) fx::roundHalfAway (f / sampleRate * 4294967296.0);
 }
 } // namespace lfo

@@ -1,6 +1,7 @@
 #include "OutputStage.h"
 
 #include "FixedPoint.h"
+#include "ParamCurves.h"
 #include "RateTables.h"
 #include "Warmth.h"
 
@@ -15,7 +16,7 @@ void OutputStage::prepare (double rate)
 
 int32_t OutputStage::masterGain (float master) noexcept
 {
-    const float g = 1.6f * master * master;
+    const float g = curve::masterGainF (master);
     return fx::round32 ((double) g * 16777216.0);
 }
 

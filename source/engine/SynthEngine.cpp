@@ -2,6 +2,7 @@
 
 #include "Drift.h"
 #include "FixedPoint.h"
+#include "ParamCurves.h"
 #include "ParamTable.h"
 #include "Portamento.h"
 #include "VoiceRender.h"
@@ -188,7 +189,7 @@ void SynthEngine::buildBlockParams() noexcept
     bp.lfoMode = (int) s[P::lfo_mode];
     bp.lfoIncrement = lfo::increment (s[P::lfo_sync] >= 0.5f, s[P::lfo_rate], (int) s[P::lfo_div], tempo, sampleRate);
     const double delay = s[P::lfo_delay];
-    bp.lfoDelay = (int32_t) (5.0 * delay * delay * sampleRate);
+    bp.lfoDelay = (int32_t) (curve::lfoDelaySeconds (delay) * sampleRate);
     bp.globalLfo = globalLfo.buffer;
 
     bp.ampFollowsGate = (int) s[P::vca_mode] == 1;

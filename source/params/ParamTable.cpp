@@ -1,6 +1,7 @@
 #include "ParamTable.h"
 
 #include "LevelDecibels.h"
+#include "ParamCurves.h"
 #include "PortableMath.h"
 
 #include <algorithm>
@@ -230,7 +231,7 @@ std::string formatParamValue (int index, float v)
         }
         case DisplayRule::LevelDb:
         {
-            const float g = 1.6f * v * v;
+            const float g = curve::masterGainF (v);
             if (g <= 0.00001f)
                 return "-inf dB";
             const float d = levelDecibels (g);
@@ -240,7 +241,7 @@ std::string formatParamValue (int index, float v)
         }
         case DisplayRule::Cutoff:
         {
-            const float f = 15.0f * std::exp2 (124.0f * v / 12.0f);
+            const float f = curve::cutoffHzF (v);
             if (f >= 1000.0f)
                 return printf1 ("%.2f kHz", f / 1000.0f);
             return printf1 ("%.0f Hz", f);
@@ -248,19 +249,19 @@ std::string formatParamValue (int index, float v)
         case DisplayRule::HighPass:
             if (v <= 0.001f)
                 return "FLAT";
-            return printf1 ("%.0f Hz", 18.0f * std::exp2 (6.2f * v));
+            return printf1 ("%.0f Hz", curve::hpfHzF (v));
         case DisplayRule::EnvTime:
-            return formatTime (0.0015f * std::pow (8000.0f, v));
+            return formatTime (curve::envSecondsF (v));
         case DisplayRule::AttackTime:
-            return formatTime (0.0008f * std::pow (10000.0f, v));
+            return formatTime (curve::attackSecondsF (v));
         case DisplayRule::LfoRate:
         {
-            const float f = 0.05f * std::pow (600.0f, v);
+            const float f = curve::lfoHzF (v);
             return printf1 (f < 10.0f ? "%.2f Hz" : "%.1f Hz", f);
         }
         case DisplayRule::LfoDelay:
         {
-            const float t = 5.0f * v * v;
+            const float t = curve::lfoDelaySecondsF (v);
             if (t <= 0.0005f)
                 return "0 ms";
             return formatTime (t);
@@ -270,7 +271,7 @@ std::string formatParamValue (int index, float v)
         case DisplayRule::GlideTime:
             if (v <= 0.0f)
                 return "OFF";
-            return formatTime (3.0f * v * v * v + 0.004f);
+            return formatTime (curve::glideSecondsF (v));
         case DisplayRule::Plain:
             return printf1 ("%.2f", v);
     }
@@ -311,34 +312,31 @@ float parseParamText (int index, const std::string& text)
         case DisplayRule::Plain:
             return clampTo (n, p.min, p.max);
         case DisplayRule::LevelDb:
-            return clampUnit (std::sqrt (pmath::exp10 (n / 20.0f) / 1.6f));
+            return clampUnit (curve::masterValueF (pmath::exp10 (n / 20.0f)));
         case DisplayRule::Cutoff:
         {
             const float hz = contains ("k") ? 1000.0f * n : n;
-            return hz > 15.0f ? clampUnit (pmath::log2 (hz / 15.0f) * 12.0f / 124.0f) : 0.0f;
+            return clampUnit (curve::cutoffValueF (hz));
         }
         case DisplayRule::HighPass:
             if (contains ("flat"))
                 return 0.0f;
-            return n > 18.0f ? clampUnit (pmath::log2 (n / 18.0f) / 6.2f) : 0.0f;
+            return clampUnit (curve::hpfValueF (n));
         case DisplayRule::LfoRate:
-            return n > 0.05f ? clampUnit (pmath::log (n / 0.05f) / 6.3969297f) : 0.0f;
+            return clampUnit (curve::lfoValueF (n));
         case DisplayRule::EnvTime:
         case DisplayRule::AttackTime:
         case DisplayRule::LfoDelay:
         case DisplayRule::GlideTime:
         {
             const float s = (contains ("ms") || ! contains ("s")) ? n / 1000.0f : n;
-            float v = 0.0f;
             if (p.rule == DisplayRule::EnvTime)
-                v = s > 0.0015f ? pmath::log (s / 0.0015f) / 8.987197f : 0.0f;
-            else if (p.rule == DisplayRule::AttackTime)
-                v = s > 0.0008f ? pmath::log (s / 0.0008f) / 9.2103405f : 0.0f;
-            else if (p.rule == DisplayRule::LfoDelay)
-                v = s > 0.0f ? std::sqrt (s / 5.0f) : 0.0f;
-            else
-                v = s - 0.004f > 0.0f ? pmath::cbrt ((s - 0.004f) / 3.0f) : 0.0f;
-            return clampUnit (v);
+                return clampUnit (curve::envValueF (s));
+            if (p.rule == DisplayRule::AttackTime)
+                return clampUnit (curve::attackValueF (s));
+            if (p.rule == DisplayRule::LfoDelay)
+                return clampUnit (curve::lfoDelayValueF (s));
+            return clampUnit (curve::glideValueF (s));
         }
     }
     return 0.0f;

@@ -1,7 +1,7 @@
 #include "SysexImport.h"
 
 #include "FactoryTable.h"
-#include "PortableMath.h"
+#include "ParamCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,32 +137,31 @@ double highPass (uint8_t b)
 {
     constexpr double cornerHz[4] = { 0.0, 250.0, 520.0, 1220.0 };
     const int k = field (b);
-    return k == 0 ? 0.0 : clamp01 (std::log2 (cornerHz[k] / 18.0) / 6.2);
+    return k == 0 ? 0.0 : clamp01 (curve::hpfValue (cornerHz[k]));
 }
 
 double lfoRate (uint8_t b)
 {
     const double r = std::pow (2.0, (low7 (b) - 64) / 11.3) * 0.53;
-    return r > 0.05 ? clamp01 (std::log (r / 0.05) / 6.396929655216146) : 0.0;
+    return clamp01 (curve::lfoValue (r));
 }
 
 double attack (uint8_t b)
 {
     const double t = std::pow (2.0, (low7 (b) - 32) / 12.0) * 0.13662;
-    // The project's own logarithm, not the C runtime's: the imported value must not depend on the platform.
-    return t > 0.0008 ? clamp01 (pmath::log10Wide (t / 0.0008).hi * 0.25) : 0.0;
+    return clamp01 (curve::attackValue (t));
 }
 
 double decay (uint8_t b)
 {
     const double t = std::pow (2.0, (low7 (b) - 32) / 11.7) * 0.2584;
-    return t > 0.0015 ? clamp01 (std::log (t / 0.0015) / 8.987196820661973) : 0.0;
+    return clamp01 (curve::envValue (t));
 }
 
 double release (uint8_t b)
 {
     const double t = std::pow (2.0, (low7 (b) - 32) / 11.5) * 0.228;
-    return t > 0.0015 ? clamp01 (std::log (t / 0.0015) / 8.987196820661973) : 0.0;
+    return clamp01 (curve::envValue (t));
 }
 
 std::string toneName (const uint8_t* bytes)

@@ -1,5 +1,6 @@
 #include "EnvGraph.h"
 #include "Palette.h"
+#include "ParamCurves.h"
 #include "VelmorProcessor.h"
 
 #include <cmath>
@@ -46,9 +47,9 @@ juce::Path EnvGraph::curve (juce::Rectangle<float> b, const std::array<float, 4>
     const double A = adsr[0], D = adsr[1], S = adsr[2], R = adsr[3];
     // A display mapping of the times, not the engine's timing.
     const double ln241 = std::log (241.0);
-    const double wA = std::log (1.0 + 20.0 * 0.0008 * std::pow (10000.0, A)) / ln241;
-    const double wD = std::log (1.0 + 20.0 * 0.0015 * std::pow (8000.0, D)) / ln241;
-    const double wR = std::log (1.0 + 20.0 * 0.0015 * std::pow (8000.0, R)) / ln241;
+    const double wA = std::log (1.0 + 20.0 * curve::attackSeconds (A)) / ln241;
+    const double wD = std::log (1.0 + 20.0 * curve::envSeconds (D)) / ln241;
+    const double wR = std::log (1.0 + 20.0 * curve::envSeconds (R)) / ln241;
     const double total = wA + wD + 0.35 + wR + 0.001;
 
     const double L = b.getX() + 7.0;

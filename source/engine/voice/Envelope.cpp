@@ -1,6 +1,7 @@
 #include "Envelope.h"
 
 #include "FixedPoint.h"
+#include "ParamCurves.h"
 
 #include <cmath>
 
@@ -18,13 +19,13 @@ int32_t envelopeKeyShift (float keyFollow, int32_t pitch) noexcept
 
 int32_t attackTimeIndex (float attack) noexcept
 {
-    const float t = powf (10000.0f, attack) * 0.0008f;
+    const float t = curve::attackSecondsF (attack);
     return fx::round32 (std::log2 ((double) t / 1.466) * 256.0);
 }
 
 int32_t decayTimeIndex (float time) noexcept
 {
-    const double t = std::pow (8000.0, (double) time) * 0.0015;
+    const double t = curve::envSeconds ((double) time);
     return fx::round32 (std::log2 (t / 3.5) * 256.0);
 }
 

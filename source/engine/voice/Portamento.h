@@ -3,13 +3,14 @@
 // in semitones per second (RATE), stepped once per control step.
 
 #include "FixedPoint.h"
+#include "ParamCurves.h"
 
 #include <cstdint>
 
 namespace portamento
 {
 // Glide time T = 3p³ + 0.004 seconds of the portamento parameter p (single precision).
-inline float glideTime (float p) noexcept { return 3.0f * p * p * p + 0.004f; }
+inline float glideTime (float p) noexcept { return curve::glideSecondsF (p); }
 
 // Q30 coefficient of the exponential glide (time constant 0.33 T); 2^30 (no glide) for p ≤ 0.
 int32_t glideCoefficient (float p, double rate) noexcept;

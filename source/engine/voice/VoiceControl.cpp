@@ -2,6 +2,7 @@
 
 #include "Amplifier.h"
 #include "BlockParams.h"
+#include "ParamCurves.h"
 #include "Filters.h"
 #include "FixedPoint.h"
 #include "Mixer.h"
@@ -87,13 +88,13 @@ void fillOscFilterParams (BlockParams& bp, const float* p, int factor, double ra
     bp.subType = (int) p[P::sub_type];
 
     const double hpf = p[P::hpf];
-    const double hpfFreq = hpf <= 0.001 ? 12.0 : 18.0 * (double) powf (2.0f, 6.2f * p[P::hpf]);
+    const double hpfFreq = hpf <= 0.001 ? 12.0 : curve::hpfHz (p[P::hpf]);
     bp.hpfCoef = onePoleCoefficient (hpfFreq, osRate);
     bp.boostAmount = roundQ24 ((double) p[P::boost] * 1.9);
     bp.boostCoef = onePoleCoefficient (110.0, osRate);
 
     const double res = std::pow ((double) p[P::vcf_res], 1.15);
-    bp.cutoff = roundQ16 ((double) p[P::vcf_freq] * 124.0);
+    bp.cutoff = roundQ16 (curve::cutoffSemitones (p[P::vcf_freq]));
     bp.resonance = roundQ24 (res * 4.15);
     bp.resonanceComp = roundQ24 (res * 1.8675 + 1.0);
     bp.vcfEnvDepth = roundQ16 ((double) p[P::vcf_env] * 160.0);
