@@ -15,7 +15,7 @@ public:
     static constexpr int kNumVoices = 64;
 
     // The voices it starts and releases, and the raw parameter values (indexed by parameter) it reads.
-    NoteHandler (Voice (&voices)[kNumVoices], const float* raw) noexcept : voices (voices), raw (raw) {}
+    NoteHandler (Voice (&slots)[kNumVoices], const float* rawValues) noexcept : voices (slots), raw (rawValues) {}
 
     void noteOn (int note, float velocity) noexcept;
     void noteOff (int note) noexcept;
