@@ -29,20 +29,22 @@ if [ "$mode" = address ]; then
   export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  run=(ctest --test-dir "$dir" --output-on-failure "$@")
+  runs=("ctest --test-dir $dir --output-on-failure")
 else
-  # One process runs every test of the framework suite, so that the threads of one test meet those left
-  # by another as they would in a host.
+  # One process per framework test program (processor, presets and tool; the editor), each running all of
+  # its tests, so that the threads of one test meet those left by another as they would in a host.
   dir=build-tsan
   cmake -S . -B "$dir" "${common[@]}" -DVELMOR_SANITIZE=thread > /dev/null
-  cmake --build "$dir" --target velmor_tests -j"$(nproc)"
+  cmake --build "$dir" --target velmor_tests velmor_editor_tests -j"$(nproc)"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
-  run=("$dir/tests/juce/velmor_tests" "$@")
+  runs=("$dir/tests/juce/velmor_tests" "$dir/tests/juce/velmor_editor_tests")
 fi
 
 # The editor tests need a display; a virtual one serves when there is none.
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  xvfb-run -a "${run[@]}"
-else
-  "${run[@]}"
-fi
+for run in "${runs[@]}"; do
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+    xvfb-run -a $run "$@"
+  else
+    $run "$@"
+  fi
+done

@@ -53,6 +53,7 @@ TEST (ParamCurves, DoubleFormsAgreeWithTheSingleForms)
         EXPECT_NEAR (curve::hpfHz (v), curve::hpfHzF (v), curve::hpfHz (v) * 1e-6) << v;
         EXPECT_NEAR (curve::cutoffSemitones (v), 12.0 * std::log2 (curve::cutoffHzF (v) / 15.0), 1e-4) << v;
         EXPECT_NEAR (curve::envValue (curve::envSeconds (v)), v, 1e-9) << v;
+        EXPECT_NEAR (curve::attackValue (curve::attackSeconds (v)), v, 1e-9) << v;
         EXPECT_NEAR (curve::lfoValue (curve::lfoHzF (v)), v, 1e-6) << v;
         if (v > 0.0f)
             EXPECT_NEAR (curve::hpfValue (curve::hpfHz (v)), v, 1e-6) << v;
