@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh --tests --windows
+# The house format first: a file out of it fails at once.
+./scripts/format.sh --check
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCHMARK=ON
 cmake --build build -j"$(nproc)"
 # The editor tests need a display; a virtual one serves when there is none.

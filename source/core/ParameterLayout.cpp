@@ -16,20 +16,25 @@ juce::AudioProcessorValueTreeState::ParameterLayout VelmorProcessor::createLayou
             case ParamKind::Float:
             {
                 auto attributes = juce::AudioParameterFloatAttributes()
-                                      .withStringFromValueFunction ([i] (float v, int) { return juce::String (formatParamValue (i, v)); })
-                                      .withValueFromStringFunction ([i] (const juce::String& t) { return parseParamText (i, t.toStdString()); });
-                layout.add (std::make_unique<juce::AudioParameterFloat> (id, name, juce::NormalisableRange<float> (row.min, row.max), row.def, attributes));
+                                      .withStringFromValueFunction ([i] (float v, int)
+                                                                    { return juce::String (formatParamValue (i, v)); })
+                                      .withValueFromStringFunction ([i] (const juce::String& t)
+                                                                    { return parseParamText (i, t.toStdString()); });
+                layout.add (std::make_unique<juce::AudioParameterFloat> (
+                    id, name, juce::NormalisableRange<float> (row.min, row.max), row.def, attributes));
                 break;
             }
             case ParamKind::Int:
             {
-                auto attributes = juce::AudioParameterIntAttributes()
-                                      .withStringFromValueFunction ([i] (int v, int) { return juce::String (formatParamValue (i, (float) v)); });
-                layout.add (std::make_unique<juce::AudioParameterInt> (id, name, (int) row.min, (int) row.max, (int) row.def, attributes));
+                auto attributes = juce::AudioParameterIntAttributes().withStringFromValueFunction (
+                    [i] (int v, int) { return juce::String (formatParamValue (i, (float) v)); });
+                layout.add (std::make_unique<juce::AudioParameterInt> (id, name, (int) row.min, (int) row.max,
+                                                                       (int) row.def, attributes));
                 break;
             }
             case ParamKind::Choice:
-                layout.add (std::make_unique<juce::AudioParameterChoice> (id, name, juce::StringArray::fromTokens (row.choices, "|", ""), (int) row.def));
+                layout.add (std::make_unique<juce::AudioParameterChoice> (
+                    id, name, juce::StringArray::fromTokens (row.choices, "|", ""), (int) row.def));
                 break;
             case ParamKind::Bool:
                 layout.add (std::make_unique<juce::AudioParameterBool> (id, name, row.def >= 0.5f));

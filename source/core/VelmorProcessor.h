@@ -15,8 +15,7 @@
 // The plug-in instance: parameters, engine, preset identity, settings, MIDI intake and the read-outs
 // the editor shows. Each member says which thread owns it: the audio callback's, the message thread's, or
 // what crosses between them (atomics, or the framework's own locked queues).
-class VelmorProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener
+class VelmorProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     VelmorProcessor();

@@ -213,9 +213,7 @@ void Arpeggiator::step() noexcept
 
     switch (mode)
     {
-        case kModeDown:
-            pos = (pos <= 0 || pos > n) ? n - 1 : pos - 1;
-            break;
+        case kModeDown: pos = (pos <= 0 || pos > n) ? n - 1 : pos - 1; break;
         case kModeUpDown:
             if (n == 1)
                 pos = 0;
@@ -239,17 +237,14 @@ void Arpeggiator::step() noexcept
                 }
             }
             break;
-        case kModeRandom:
-            pos = (int32_t) (fx::xorshift32 (engine.globalLfo.random) % (uint32_t) n);
-            break;
+        case kModeRandom: pos = (int32_t) (fx::xorshift32 (engine.globalLfo.random) % (uint32_t) n); break;
         case kModeUp:
         case kModeOrder:
-        default:
-            pos = pos < 0 ? 0 : (pos + 1) % n;
-            break;
+        default: pos = pos < 0 ? 0 : (pos + 1) % n; break;
     }
 
     sounding = sequence[pos].note;
     engine.noteOn (sequence[pos].note, sequence[pos].velocity);
-    gateSamplesLeft = (int32_t) std::max<int64_t> (1, fx::roundHalfAway ((double) engine.rawParameter (P::arp_gate) * d));
+    gateSamplesLeft =
+        (int32_t) std::max<int64_t> (1, fx::roundHalfAway ((double) engine.rawParameter (P::arp_gate) * d));
 }

@@ -47,14 +47,14 @@ private:
     SynthEngine& engine;
 
     ArpNoteList keys;
-    int32_t keysHeld = 0;       // keys down while the arpeggiator is on
-    int32_t sounding = -1;      // the note of the present step, -1 when its gate has ended
-    int32_t pos = -1;           // index of the present step in the pattern, -1 before the first
-    int32_t direction = 1;      // up/down: +1 rising, -1 falling
-    bool running = false;       // the clock ran in the previous stretch
-    int32_t samplesToStep = 0;  // samples until the next step
+    int32_t keysHeld = 0;      // keys down while the arpeggiator is on
+    int32_t sounding = -1;     // the note of the present step, -1 when its gate has ended
+    int32_t pos = -1;          // index of the present step in the pattern, -1 before the first
+    int32_t direction = 1;     // up/down: +1 rising, -1 falling
+    bool running = false;      // the clock ran in the previous stretch
+    int32_t samplesToStep = 0; // samples until the next step
     int32_t gateSamplesLeft = 0;
-    int64_t lastHostStep = -1;  // the host timeline's step index last aligned to
+    int64_t lastHostStep = -1; // the host timeline's step index last aligned to
 
     bool isOn() const noexcept;
     bool isActive() const noexcept;

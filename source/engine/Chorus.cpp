@@ -38,8 +38,8 @@ constexpr int32_t kJunoPeak = 19293798;    // 1.15: u × (1.15 − 0.15 u²)
 constexpr int32_t kJunoBend = 2516582;     // 0.15
 constexpr double kJunoDepthScale = 1.3;
 constexpr double kShortestSweepMs = 0.6;
-constexpr int32_t kShortestClockDelay = 0x800000; // 0.5 ms
-constexpr int32_t kSmallestExpanderGain = 0x40000; // 1/64
+constexpr int32_t kShortestClockDelay = 0x800000;   // 0.5 ms
+constexpr int32_t kSmallestExpanderGain = 0x40000;  // 1/64
 constexpr uint64_t kOneSample = (uint64_t) 1 << 32; // sample time in units of 2^-32
 
 inline int32_t saturate (int64_t x) noexcept
@@ -127,8 +127,8 @@ int32_t Chorus::runLine (Line& l, int32_t d, int32_t v, int32_t gain) noexcept
         {
             const int32_t o = l.samples[l.writeIndex];
             const int32_t q = l.gains[l.writeIndex];
-            l.samples[l.writeIndex] = (int32_t) (l.previousInput
-                                                 + ((((int64_t) v - l.previousInput) * (int64_t) (t >> 16)) >> 16));
+            l.samples[l.writeIndex] =
+                (int32_t) (l.previousInput + ((((int64_t) v - l.previousInput) * (int64_t) (t >> 16)) >> 16));
             l.gains[l.writeIndex] = gain;
             l.writeIndex = (l.writeIndex + 1) & (kBuckets - 1);
             acc += (int64_t) l.heldOutput * (int64_t) (delta >> 16);

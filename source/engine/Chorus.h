@@ -14,7 +14,15 @@ public:
     static constexpr int kCompanderEntries = 1025;
 
     // Chorus modes, the values of the chorus choice.
-    enum Mode : int { off = 0, juno1 = 1, juno2 = 2, juno12 = 3, jx1 = 4, jx2 = 5 };
+    enum Mode : int
+    {
+        off = 0,
+        juno1 = 1,
+        juno2 = 2,
+        juno12 = 3,
+        jx1 = 4,
+        jx2 = 5
+    };
 
     Chorus() noexcept;
 
@@ -65,8 +73,8 @@ private:
     bool jx = false;
     bool hissOn = false;
     uint32_t phase = 0;
-    int32_t minDelay = 27850179;  // 1.66 ms
-    int32_t maxDelay = 89758106;  // 5.35 ms
+    int32_t minDelay = 27850179; // 1.66 ms
+    int32_t maxDelay = 89758106; // 5.35 ms
     int32_t wet = 0;
     int32_t in1 = 0, in2 = 0;
     int32_t envelope = 0;

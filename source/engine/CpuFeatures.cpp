@@ -16,6 +16,12 @@ const bool processorHasAvx2 = detectAvx2();
 bool avx2Allowed = true;
 } // namespace
 
-bool cpu::useAvx2() noexcept { return processorHasAvx2 && avx2Allowed; }
+bool cpu::useAvx2() noexcept
+{
+    return processorHasAvx2 && avx2Allowed;
+}
 
-void cpu::allowAvx2 (bool allowed) noexcept { avx2Allowed = allowed; }
+void cpu::allowAvx2 (bool allowed) noexcept
+{
+    avx2Allowed = allowed;
+}

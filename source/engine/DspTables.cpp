@@ -46,7 +46,7 @@ double DspTables::rampResidual (double x)
         return u * u * u * u * u / 120.0;
     }
     return (2.0 * x * x - 0.5 * x * x * x * x + 0.15 * a * a * a * a * a - 2.75 * a) / 6.0 + 1.0 / 120.0 - a / 24.0
-           + 0.225;
+        + 0.225;
 }
 
 DspTables::DspTables()

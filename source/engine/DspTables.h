@@ -12,13 +12,13 @@ struct DspTables
     static constexpr int kSineSize = 1025;
     static constexpr int kResidualSize = 1025;
 
-    uint32_t expTable[kExpSize];       // round(2^(j/4096) × 2^30); the last entry is 2^31
+    uint32_t expTable[kExpSize]; // round(2^(j/4096) × 2^30); the last entry is 2^31
     // The tanh family carries one more entry, a copy of the last, so that an entry and its successor can
     // always be read as one pair.
-    int32_t tanhTable[kTanhSize + 1];      // round(tanh(u) × 2^24), u = (j − 2048)/256
-    int32_t tanhAsymTable[kTanhSize + 1];  // round((tanh(u + 0.04) − tanh(0.04)) × 2^24)
-    int32_t tanhSoftTable[kTanhSize + 1];  // round((tanh(0.85 u + 0.02) − tanh(0.02)) / 0.85 × 2^24)
-    int32_t sineTable[kSineSize];      // round(sin(2πk/1024) × 2^24)
+    int32_t tanhTable[kTanhSize + 1];     // round(tanh(u) × 2^24), u = (j − 2048)/256
+    int32_t tanhAsymTable[kTanhSize + 1]; // round((tanh(u + 0.04) − tanh(0.04)) × 2^24)
+    int32_t tanhSoftTable[kTanhSize + 1]; // round((tanh(0.85 u + 0.02) − tanh(0.02)) / 0.85 × 2^24)
+    int32_t sineTable[kSineSize];         // round(sin(2πk/1024) × 2^24)
     int32_t blepTable[4][kResidualSize];  // band-limited step residual, x = l + k/1024 − 2
     int32_t blampTable[4][kResidualSize]; // band-limited ramp residual, same x
 

@@ -64,4 +64,3 @@ public:
         push_back (note);
     }
 };
-

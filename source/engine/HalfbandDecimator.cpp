@@ -84,9 +84,8 @@ void dotStereoBaseline (const int32_t* coefs, const int32_t* windowL, const int3
     dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
 }
 
-VELMOR_TARGET_AVX2 void dotStereoAvx2 (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR,
-                                       int count, int32_t centreL, int32_t centreR, int32_t& outL,
-                                       int32_t& outR) noexcept
+VELMOR_TARGET_AVX2 void dotStereoAvx2 (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
+                                       int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
 {
     dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
 }

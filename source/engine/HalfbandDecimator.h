@@ -30,7 +30,7 @@ private:
     int numTaps = 0;
     int half = 0;
     int numCoefs = 0;
-    int32_t coefs[kMaxTaps] {};     // h_i of the odd offsets i = −half … half, in that order
+    int32_t coefs[kMaxTaps] {}; // h_i of the odd offsets i = −half … half, in that order
     int32_t offsets[kMaxTaps] {};
 
     // Each phase's recent samples in a line, oldest first: the samples the next output still needs at
@@ -41,8 +41,8 @@ private:
     int32_t tapsR[kLine] {};
     int32_t centreL[kLine] {};
     int32_t centreR[kLine] {};
-    int centreDelay = 0;            // centre-phase samples between the centre tap and the newest one
-    bool tapsOnOddInputs = true;    // half odd: the taps meet the second sample of each input pair
+    int centreDelay = 0;         // centre-phase samples between the centre tap and the newest one
+    bool tapsOnOddInputs = true; // half odd: the taps meet the second sample of each input pair
 
     void processBlock (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR, int count) noexcept;
 };

@@ -9,8 +9,8 @@ namespace lfo
 {
 float beatsPerCycle (int division) noexcept
 {
-    static const float beats[11] = { 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 2.0f / 3.0f,
-                                     0.5f, 1.0f / 3.0f, 0.25f, 1.0f / 6.0f, 0.125f };
+    static const float beats[11] = { 16.0f, 8.0f,        4.0f,  2.0f,        1.0f,  2.0f / 3.0f,
+                                     0.5f,  1.0f / 3.0f, 0.25f, 1.0f / 6.0f, 0.125f };
     if (division < 0)
         division = 0;
     if (division > 10)

@@ -6,8 +6,21 @@
 
 namespace lfo
 {
-enum Wave : int { tri = 0, sine = 1, square = 2, sawUp = 3, sawDown = 4, random = 5 };
-enum Mode : int { global = 0, keySync = 1, voice = 2 };
+enum Wave : int
+{
+    tri = 0,
+    sine = 1,
+    square = 2,
+    sawUp = 3,
+    sawDown = 4,
+    random = 5
+};
+enum Mode : int
+{
+    global = 0,
+    keySync = 1,
+    voice = 2
+};
 
 // Quarter notes per LFO cycle of a sync division index (clamped to 0 … 10).
 float beatsPerCycle (int division) noexcept;
@@ -31,9 +44,9 @@ struct GlobalLfo
     static constexpr int kMaxChunk = 32;
 
     uint32_t phase = 0;
-    int32_t held = 0;                 // Q24 sample-and-hold value
-    uint32_t random = 0x1d872b41;     // xorshift32 state (also the arpeggiator's random draws)
-    int32_t buffer[kMaxChunk] {};     // this chunk's values
+    int32_t held = 0;             // Q24 sample-and-hold value
+    uint32_t random = 0x1d872b41; // xorshift32 state (also the arpeggiator's random draws)
+    int32_t buffer[kMaxChunk] {}; // this chunk's values
 
     // Host sync: closes 5 % of the distance to the bar-aligned phase of the song position.
     void syncTo (double songPosition, float beats) noexcept;
@@ -63,16 +76,11 @@ inline int32_t lfo::value (int wave, uint32_t phase, int32_t held) noexcept
             const uint32_t k = phase >> 22;
             return (int32_t) (t[k] + (((int64_t) ((phase >> 6) & 0xffff) * (t[k + 1] - t[k])) >> 16));
         }
-        case lfo::square:
-            return phase < 0x80000000u ? (1 << 24) : -(1 << 24);
-        case lfo::sawUp:
-            return (int32_t) (phase / 128) - (1 << 24);
-        case lfo::sawDown:
-            return (1 << 24) - (int32_t) (phase / 128);
-        case lfo::random:
-            return held;
-        default:
-            return 0;
+        case lfo::square: return phase < 0x80000000u ? (1 << 24) : -(1 << 24);
+        case lfo::sawUp: return (int32_t) (phase / 128) - (1 << 24);
+        case lfo::sawDown: return (1 << 24) - (int32_t) (phase / 128);
+        case lfo::random: return held;
+        default: return 0;
     }
 }
 

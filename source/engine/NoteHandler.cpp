@@ -13,12 +13,21 @@ namespace
 {
 constexpr float kPi = 3.14159265358979323846f;
 
-int clampInt (int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int clampInt (int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
-bool countable (int note) { return note >= 0 && note < 128; }
+bool countable (int note)
+{
+    return note >= 0 && note < 128;
+}
 
 // A voice that holds a note other than the one being started.
-bool isSounding (const Voice& v, int newNote) { return v.active && v.gate && v.note != newNote; }
+bool isSounding (const Voice& v, int newNote)
+{
+    return v.active && v.gate && v.note != newNote;
+}
 
 // A fixed level offset within ±3.6 % per slot and note.
 int32_t levelTrim (int slot, int note)
@@ -30,9 +39,15 @@ int32_t levelTrim (int slot, int note)
 }
 } // namespace
 
-int NoteHandler::unisonCount() const noexcept { return clampInt (roundParam (raw[P::unison]), 1, 8); }
+int NoteHandler::unisonCount() const noexcept
+{
+    return clampInt (roundParam (raw[P::unison]), 1, 8);
+}
 
-int NoteHandler::keyMode() const noexcept { return roundParam (raw[P::keymode]); }
+int NoteHandler::keyMode() const noexcept
+{
+    return roundParam (raw[P::keymode]);
+}
 
 void NoteHandler::startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N,
                               bool retrigger) noexcept

@@ -7,8 +7,8 @@
 class OutputStage
 {
 public:
-    static constexpr int32_t kThreshold = 14948499;     // 0.891 in Q24
-    static constexpr int32_t kDcPole = 1073204953;      // 0.9995 in Q30
+    static constexpr int32_t kThreshold = 14948499; // 0.891 in Q24
+    static constexpr int32_t kDcPole = 1073204953;  // 0.9995 in Q30
 
     // Limiter envelope 0, instant attack and a 150 ms release at the host rate.
     void prepare (double rate);

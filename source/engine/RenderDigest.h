@@ -10,7 +10,8 @@ constexpr uint64_t kDigestStart = 14695981039346656037ull;
 
 inline void foldDigest (uint64_t& digest, const float* left, const float* right, int count) noexcept
 {
-    auto fold = [&digest] (float f) {
+    auto fold = [&digest] (float f)
+    {
         uint32_t bits;
         std::memcpy (&bits, &f, sizeof bits);
         for (int b = 0; b < 4; ++b)

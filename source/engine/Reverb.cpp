@@ -16,7 +16,7 @@ const double kBaseLengthMs[Reverb::kLines] = { 29.7, 37.1, 41.1, 43.7, 53.3, 59.
 constexpr int32_t kBlockerPole = 1073204953; // 0.9995
 constexpr int32_t kSilentWet = 64;           // below this the faded-out reverb is skipped
 constexpr int32_t kInverseRootEight = 5931642;
-constexpr int32_t kOutputGain = 10066330;    // 0.6
+constexpr int32_t kOutputGain = 10066330; // 0.6
 constexpr uint32_t kPhaseSpread = 32744887;
 constexpr double kLevelGlideHz = 15.915494309189533; // 10 ms time constant
 
@@ -108,24 +108,24 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
         onePole (bandHigh, bandLow, band120);
         preDelay[(size_t) preDelayWrite] = bandLow - bandHigh;
         preDelayWrite = (preDelayWrite + 1) & preDelayMask;
-        const int32_t e = readInterpolated (preDelay.data(), preDelayMask,
-                                            (int64_t) preDelayWrite * 65536 - preDelayTime);
+        const int32_t e =
+            readInterpolated (preDelay.data(), preDelayMask, (int64_t) preDelayWrite * 65536 - preDelayTime);
 
         int64_t o[kLines];
         for (int k = 0; k < kLines; ++k)
         {
             modPhase[k] += modIncrement[k];
             const int64_t m = (k & 1) ? (((int64_t) sineAt (sine, modPhase[k]) * modDepth) >> 24) : 0;
-            const int32_t read = readInterpolated (lines[k].data(), lineMask,
-                                                   (int64_t) lineWrite[k] * 65536 - (length[k] + m));
+            const int32_t read =
+                readInterpolated (lines[k].data(), lineMask, (int64_t) lineWrite[k] * 65536 - (length[k] + m));
             onePole (dampState[k], read, dampCoef);
             o[k] = ((int64_t) gain[k] * dampState[k]) >> 30;
         }
 
-        const int32_t yL = blockDc ((int32_t) (o[0] + o[2] + o[4] + o[6]), blockLeft.previousInput,
-                                    blockLeft.previousOutput);
-        const int32_t yR = blockDc ((int32_t) (o[1] + o[3] + o[5] + o[7]), blockRight.previousInput,
-                                    blockRight.previousOutput);
+        const int32_t yL =
+            blockDc ((int32_t) (o[0] + o[2] + o[4] + o[6]), blockLeft.previousInput, blockLeft.previousOutput);
+        const int32_t yR =
+            blockDc ((int32_t) (o[1] + o[3] + o[5] + o[7]), blockRight.previousInput, blockRight.previousOutput);
 
         // Unnormalised 8-point Walsh–Hadamard transform: butterflies of stride 1, 2 and 4.
         int64_t h[kLines];

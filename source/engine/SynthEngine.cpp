@@ -276,7 +276,8 @@ void SynthEngine::renderVoices (int count) noexcept
     // The active voices in groups: each group's output pass runs its voices side by side.
     Voice* group[kVoiceGroup];
     int n = 0;
-    auto flush = [&] {
+    auto flush = [&]
+    {
         for (int j = 0; j < n; ++j)
             startVoiceChunk (*group[j]);
         renderVoiceGroup (group, n, voiceScratch, blockParams, mixL, mixR, count);

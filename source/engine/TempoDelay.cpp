@@ -13,13 +13,13 @@ using namespace fx;
 namespace
 {
 // Note values in quarter notes: 1/32, 1/16T, 1/16, 1/8T, 1/16D, 1/8, 1/4T, 1/8D, 1/4, 1/4D, 1/2.
-const float kBeats[TempoDelay::kNoteValues] = { 0.125f, 1.0f / 6.0f, 0.25f, 1.0f / 3.0f, 0.375f, 0.5f,
-                                                2.0f / 3.0f, 0.75f, 1.0f, 1.5f, 2.0f };
+const float kBeats[TempoDelay::kNoteValues] = { 0.125f,      1.0f / 6.0f, 0.25f, 1.0f / 3.0f, 0.375f, 0.5f,
+                                                2.0f / 3.0f, 0.75f,       1.0f,  1.5f,        2.0f };
 
-constexpr int32_t kBlockerPole = 1073204953; // 0.9995
-constexpr int32_t kSilentMix = 63;           // at or below this the faded-out delay freezes
-constexpr double kTimeGlideHz = 1.9894367886486917;  // 80 ms time constant
-constexpr double kMixGlideHz = 15.915494309189533;   // 10 ms time constant
+constexpr int32_t kBlockerPole = 1073204953;        // 0.9995
+constexpr int32_t kSilentMix = 63;                  // at or below this the faded-out delay freezes
+constexpr double kTimeGlideHz = 1.9894367886486917; // 80 ms time constant
+constexpr double kMixGlideHz = 15.915494309189533;  // 10 ms time constant
 } // namespace
 
 double TempoDelay::noteSeconds (int noteValue, double tempo) noexcept

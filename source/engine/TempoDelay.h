@@ -21,7 +21,7 @@ public:
         float mix = 0.25f;      // 0 … 1
         float tone = 0.6f;      // 0 … 1: 1.2 … 14.4 kHz in the feedback path
         bool pingPong = true;
-        double tempo = 120.0;   // beats per minute
+        double tempo = 120.0; // beats per minute
     };
 
     // Sizes and clears both lines (at least 4.2 s each); write indices, delay time, mix and tone

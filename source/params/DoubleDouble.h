@@ -46,7 +46,10 @@ inline DoubleDouble twoProduct (double a, double b) noexcept
     return { p, ((ah * bh - p) + ah * bl + al * bh) + al * bl };
 }
 
-inline DoubleDouble neg (DoubleDouble a) noexcept { return { -a.hi, -a.lo }; }
+inline DoubleDouble neg (DoubleDouble a) noexcept
+{
+    return { -a.hi, -a.lo };
+}
 
 inline DoubleDouble add (DoubleDouble a, DoubleDouble b) noexcept
 {
@@ -58,7 +61,10 @@ inline DoubleDouble add (DoubleDouble a, DoubleDouble b) noexcept
     return quickTwoSum (s.hi, s.lo);
 }
 
-inline DoubleDouble sub (DoubleDouble a, DoubleDouble b) noexcept { return add (a, neg (b)); }
+inline DoubleDouble sub (DoubleDouble a, DoubleDouble b) noexcept
+{
+    return add (a, neg (b));
+}
 
 inline DoubleDouble mul (DoubleDouble a, DoubleDouble b) noexcept
 {
@@ -84,8 +90,14 @@ inline DoubleDouble div (DoubleDouble a, DoubleDouble b) noexcept
     return add (quickTwoSum (q1, q2), DoubleDouble { q3, 0.0 });
 }
 
-inline DoubleDouble div (DoubleDouble a, double b) noexcept { return div (a, DoubleDouble { b, 0.0 }); }
+inline DoubleDouble div (DoubleDouble a, double b) noexcept
+{
+    return div (a, DoubleDouble { b, 0.0 });
+}
 
 // a × 2^k for a power of two given as a double; exact.
-inline DoubleDouble scale (DoubleDouble a, double powerOfTwo) noexcept { return { a.hi * powerOfTwo, a.lo * powerOfTwo }; }
+inline DoubleDouble scale (DoubleDouble a, double powerOfTwo) noexcept
+{
+    return { a.hi * powerOfTwo, a.lo * powerOfTwo };
+}
 } // namespace dd

@@ -103,9 +103,8 @@ float levelDecibels (float gain)
     unsigned bits;
     std::memcpy (&bits, &gain, sizeof bits);
     const KeptLogarithm* end = kKeptLogarithms + kNumKeptLogarithms;
-    const KeptLogarithm* kept = std::lower_bound (kKeptLogarithms, end, bits, [] (const KeptLogarithm& k, unsigned b) {
-        return k.gainBits < b;
-    });
+    const KeptLogarithm* kept = std::lower_bound (kKeptLogarithms, end, bits,
+                                                  [] (const KeptLogarithm& k, unsigned b) { return k.gainBits < b; });
     float logarithm;
     if (kept != end && kept->gainBits == bits)
         std::memcpy (&logarithm, &kept->log10Bits, sizeof logarithm);

@@ -10,8 +10,8 @@ float levelDecibels (float gain);
 // logarithm, and the step moves the text by a tenth of a dB. Sorted by gain.
 struct KeptLogarithm
 {
-    unsigned gainBits;     // the gain's float bits
-    unsigned log10Bits;    // the float bits of the logarithm kept for it
+    unsigned gainBits;  // the gain's float bits
+    unsigned log10Bits; // the float bits of the logarithm kept for it
 };
 
 extern const KeptLogarithm kKeptLogarithms[];

@@ -136,11 +136,20 @@ std::string printfInt (const char* format, int v)
     return buffer;
 }
 
-float clampTo (float v, float lo, float hi) { return std::min (hi, std::max (lo, v)); }
+float clampTo (float v, float lo, float hi)
+{
+    return std::min (hi, std::max (lo, v));
+}
 
-float clampUnit (float v) { return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v); }
+float clampUnit (float v)
+{
+    return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v);
+}
 
-bool validIndex (int index) { return index >= 0 && index < kNumParams; }
+bool validIndex (int index)
+{
+    return index >= 0 && index < kNumParams;
+}
 } // namespace
 
 int roundParam (float v)
@@ -198,10 +207,8 @@ std::string formatParamValue (int index, float v)
 
     switch (p.kind)
     {
-        case ParamKind::Choice:
-            return choiceText (index, roundParam (v));
-        case ParamKind::Bool:
-            return v >= 0.5f ? "ON" : "OFF";
+        case ParamKind::Choice: return choiceText (index, roundParam (v));
+        case ParamKind::Bool: return v >= 0.5f ? "ON" : "OFF";
         case ParamKind::Int:
         {
             const int n = roundParam (v);
@@ -214,14 +221,12 @@ std::string formatParamValue (int index, float v)
                 return printfInt ("%d oct", n);
             return printfInt ("%d", n);
         }
-        case ParamKind::Float:
-            break;
+        case ParamKind::Float: break;
     }
 
     switch (p.rule)
     {
-        case DisplayRule::Percent:
-            return printf1 ("%.0f", 100.0f * v);
+        case DisplayRule::Percent: return printf1 ("%.0f", 100.0f * v);
         case DisplayRule::BipolarPercent:
         {
             const float pct = 100.0f * v;
@@ -250,10 +255,8 @@ std::string formatParamValue (int index, float v)
             if (v <= 0.001f)
                 return "FLAT";
             return printf1 ("%.0f Hz", curve::hpfHzF (v));
-        case DisplayRule::EnvTime:
-            return formatTime (curve::envSecondsF (v));
-        case DisplayRule::AttackTime:
-            return formatTime (curve::attackSecondsF (v));
+        case DisplayRule::EnvTime: return formatTime (curve::envSecondsF (v));
+        case DisplayRule::AttackTime: return formatTime (curve::attackSecondsF (v));
         case DisplayRule::LfoRate:
         {
             const float f = curve::lfoHzF (v);
@@ -266,14 +269,12 @@ std::string formatParamValue (int index, float v)
                 return "0 ms";
             return formatTime (t);
         }
-        case DisplayRule::Cents:
-            return printf1 ("%+.1f ct", v);
+        case DisplayRule::Cents: return printf1 ("%+.1f ct", v);
         case DisplayRule::GlideTime:
             if (v <= 0.0f)
                 return "OFF";
             return formatTime (curve::glideSecondsF (v));
-        case DisplayRule::Plain:
-            return printf1 ("%.2f", v);
+        case DisplayRule::Plain: return printf1 ("%.2f", v);
     }
     return "?";
 }
@@ -306,13 +307,10 @@ float parseParamText (int index, const std::string& text)
     switch (p.rule)
     {
         case DisplayRule::Percent:
-        case DisplayRule::BipolarPercent:
-            return clampTo (n / 100.0f, p.min, p.max);
+        case DisplayRule::BipolarPercent: return clampTo (n / 100.0f, p.min, p.max);
         case DisplayRule::Cents:
-        case DisplayRule::Plain:
-            return clampTo (n, p.min, p.max);
-        case DisplayRule::LevelDb:
-            return clampUnit (curve::masterValueF (pmath::exp10 (n / 20.0f)));
+        case DisplayRule::Plain: return clampTo (n, p.min, p.max);
+        case DisplayRule::LevelDb: return clampUnit (curve::masterValueF (pmath::exp10 (n / 20.0f)));
         case DisplayRule::Cutoff:
         {
             const float hz = contains ("k") ? 1000.0f * n : n;
@@ -322,8 +320,7 @@ float parseParamText (int index, const std::string& text)
             if (contains ("flat"))
                 return 0.0f;
             return clampUnit (curve::hpfValueF (n));
-        case DisplayRule::LfoRate:
-            return clampUnit (curve::lfoValueF (n));
+        case DisplayRule::LfoRate: return clampUnit (curve::lfoValueF (n));
         case DisplayRule::EnvTime:
         case DisplayRule::AttackTime:
         case DisplayRule::LfoDelay:

@@ -27,7 +27,10 @@ double powerOfTwo (int k)
 }
 
 // The integer nearest to v (halves away from zero), for |v| < 2^62.
-int64_t nearestInteger (double v) { return (int64_t) (v >= 0.0 ? v + 0.5 : v - 0.5); }
+int64_t nearestInteger (double v)
+{
+    return (int64_t) (v >= 0.0 ? v + 0.5 : v - 0.5);
+}
 
 // e^r − 1 for |r| ≤ 0.35: the Taylor series at r / 32 (|term 15| below 2^-110 of the sum), then five
 // doublings e^2s − 1 = (e^s − 1)(e^s − 1 + 2).
@@ -93,7 +96,10 @@ float nextFloat (float f, bool up)
     return f;
 }
 
-double magnitude (double v) { return v < 0.0 ? -v : v; }
+double magnitude (double v)
+{
+    return v < 0.0 ? -v : v;
+}
 
 // A logarithm of a float, rounded to the nearest float: −inf at 0, NaN below 0 or for NaN, +inf at +inf.
 float logarithmOf (float x, DoubleDouble (*wide) (double))
@@ -139,7 +145,10 @@ DoubleDouble tanhWide (double x)
     return x > 0.0 ? t : dd::neg (t);
 }
 
-DoubleDouble exp2Wide (double x) { return exp2Wide (DoubleDouble { x, 0.0 }); }
+DoubleDouble exp2Wide (double x)
+{
+    return exp2Wide (DoubleDouble { x, 0.0 });
+}
 
 DoubleDouble exp2Wide (DoubleDouble x)
 {
@@ -150,9 +159,15 @@ DoubleDouble exp2Wide (DoubleDouble x)
     return dd::scale (dd::add (kOne, m), powerOfTwo ((int) k));
 }
 
-DoubleDouble sinWide (double x) { return sineWide (x, 0); }
+DoubleDouble sinWide (double x)
+{
+    return sineWide (x, 0);
+}
 
-DoubleDouble cosWide (double x) { return sineWide (x, 1); }
+DoubleDouble cosWide (double x)
+{
+    return sineWide (x, 1);
+}
 
 DoubleDouble logWide (double x)
 {
@@ -177,21 +192,45 @@ DoubleDouble logWide (double x)
     return dd::add (dd::mul (kLn2, (double) e), logReduced (m));
 }
 
-DoubleDouble log2Wide (double x) { return dd::mul (logWide (x), kInvLn2Wide); }
+DoubleDouble log2Wide (double x)
+{
+    return dd::mul (logWide (x), kInvLn2Wide);
+}
 
-DoubleDouble log10Wide (double x) { return dd::mul (logWide (x), kInvLn10); }
+DoubleDouble log10Wide (double x)
+{
+    return dd::mul (logWide (x), kInvLn10);
+}
 
-double tanh (double x) { return tanhWide (x).hi; }
+double tanh (double x)
+{
+    return tanhWide (x).hi;
+}
 
-double exp2 (double x) { return exp2Wide (x).hi; }
+double exp2 (double x)
+{
+    return exp2Wide (x).hi;
+}
 
-double sin (double x) { return sinWide (x).hi; }
+double sin (double x)
+{
+    return sinWide (x).hi;
+}
 
-float log (float x) { return logarithmOf (x, logWide); }
+float log (float x)
+{
+    return logarithmOf (x, logWide);
+}
 
-float log2 (float x) { return logarithmOf (x, log2Wide); }
+float log2 (float x)
+{
+    return logarithmOf (x, log2Wide);
+}
 
-float log10 (float x) { return logarithmOf (x, log10Wide); }
+float log10 (float x)
+{
+    return logarithmOf (x, log10Wide);
+}
 
 float exp10 (float x)
 {

@@ -10,14 +10,14 @@
 
 namespace pmath
 {
-DoubleDouble tanhWide (double x);        // any finite x
-DoubleDouble exp2Wide (double x);        // 2^x, −1000 ≤ x ≤ 1000
-DoubleDouble exp2Wide (DoubleDouble x);  // 2^x, −1000 ≤ x ≤ 1000
-DoubleDouble sinWide (double x);         // |x| ≤ 2^20 (radians)
-DoubleDouble cosWide (double x);         // |x| ≤ 2^20 (radians)
-DoubleDouble logWide (double x);         // natural logarithm, x > 0, finite
-DoubleDouble log2Wide (double x);        // x > 0, finite
-DoubleDouble log10Wide (double x);       // x > 0, finite
+DoubleDouble tanhWide (double x);       // any finite x
+DoubleDouble exp2Wide (double x);       // 2^x, −1000 ≤ x ≤ 1000
+DoubleDouble exp2Wide (DoubleDouble x); // 2^x, −1000 ≤ x ≤ 1000
+DoubleDouble sinWide (double x);        // |x| ≤ 2^20 (radians)
+DoubleDouble cosWide (double x);        // |x| ≤ 2^20 (radians)
+DoubleDouble logWide (double x);        // natural logarithm, x > 0, finite
+DoubleDouble log2Wide (double x);       // x > 0, finite
+DoubleDouble log10Wide (double x);      // x > 0, finite
 
 double tanh (double x);
 double exp2 (double x);
@@ -28,8 +28,8 @@ double sin (double x);
 float log (float x);
 float log2 (float x);
 float log10 (float x);
-float exp10 (float x);  // 10^x; 0 and +inf where the float range ends
-float cbrt (float x);   // any x, the sign kept
+float exp10 (float x); // 10^x; 0 and +inf where the float range ends
+float cbrt (float x);  // any x, the sign kept
 
 // The float nearest to hi + lo.
 float nearestFloat (DoubleDouble v);

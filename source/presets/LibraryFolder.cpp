@@ -78,16 +78,16 @@ juce::String fileSystemName (const juce::String& name, bool windowsRules)
 
 juce::File libraryEntry (const juce::File& folder, const juce::String& name, const juce::String& extension)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     constexpr bool windowsRules = true;
-   #else
+#else
     constexpr bool windowsRules = false;
-   #endif
+#endif
 
     // The full path is put together here rather than by getChildFile, which would read a leading "~"
     // as a home folder and dots as the folder's parents.
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString()
-                       + fileSystemName (name, windowsRules) + extension);
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileSystemName (name, windowsRules)
+                       + extension);
 }
 
 juce::File bankFolder (const juce::String& bank)
@@ -97,9 +97,9 @@ juce::File bankFolder (const juce::String& bank)
 
 void sortByPathIgnoringCase (juce::Array<juce::File>& files)
 {
-    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
+    std::stable_sort (files.begin(), files.end(),
+                      [] (const juce::File& a, const juce::File& b)
+                      { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 }
 
 juce::StringArray userBankNames()

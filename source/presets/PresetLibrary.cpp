@@ -129,13 +129,14 @@ juce::StringArray PresetLibrary::bankNames() const
     return names;
 }
 
-juce::File PresetLibrary::savePreset (const juce::String& bank, const juce::String& name,
-                                      const juce::String& category, const float* values)
+juce::File PresetLibrary::savePreset (const juce::String& bank, const juce::String& name, const juce::String& category,
+                                      const float* values)
 {
     const auto folder = bankFolder (sanitiseName (bank));
     const auto safeName = sanitiseName (name);
     const auto file = libraryEntry (folder, safeName, ".velmor");
-    const bool written = folder.createDirectory().wasOk() && writeXmlFile (*makePresetXml (safeName, category, values), file);
+    const bool written =
+        folder.createDirectory().wasOk() && writeXmlFile (*makePresetXml (safeName, category, values), file);
 
     rescan();
     return written ? file : juce::File();

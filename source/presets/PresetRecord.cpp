@@ -2,7 +2,7 @@
 
 const juce::StringArray& presetCategories()
 {
-    static const juce::StringArray categories { "Bass", "Lead", "Pad",  "Strings", "Brass", "Keys",
+    static const juce::StringArray categories { "Bass", "Lead",  "Pad",  "Strings", "Brass", "Keys",
                                                 "Poly", "Pluck", "Bell", "Arp",     "FX" };
     return categories;
 }

@@ -13,8 +13,8 @@ struct PresetRecord
     juce::String category;
     juce::String bank;
     bool isFactory = false;
-    juce::File file;                            // user presets only
-    std::array<float, kNumParams> values {};    // factory presets only; user presets read theirs on load
+    juce::File file;                         // user presets only
+    std::array<float, kNumParams> values {}; // factory presets only; user presets read theirs on load
 
     // The favourites key: bank, "/", name.
     juce::String key() const { return bank + "/" + name; }

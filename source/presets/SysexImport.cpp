@@ -20,7 +20,7 @@ constexpr size_t kHeaderBytes = 7;
 constexpr size_t kFullToneMessageBytes = kHeaderBytes + kSyxToneBytes + 1;
 
 // Semitones of the tune bytes, by (byte >> 2) & 31.
-constexpr int kTuneTable[32] = { -12, -12, -11, -10, -9, -8, -7, -7, -6, -5, -4, -3, -2, -1, 0, 0,
+constexpr int kTuneTable[32] = { -12, -12, -11, -10, -9, -8, -7, -7, -6, -5, -4, -3, -2, -1, 0,  0,
                                  0,   0,   1,   2,   3,  4,  5,  6,  7,  7,  8,  9,  10, 11, 12, 12 };
 
 struct CurvePoint
@@ -29,9 +29,9 @@ struct CurvePoint
     double value;
 };
 
-constexpr CurvePoint kCutoffCurve[] = { { 0, 0.0 },    { 24, 0.0 },   { 32, 0.03 },  { 40, 0.09 },  { 48, 0.16 },
-                                        { 56, 0.3 },   { 64, 0.425 }, { 72, 0.515 }, { 80, 0.605 }, { 88, 0.675 },
-                                        { 96, 0.77 },  { 104, 0.905 }, { 112, 0.98 }, { 120, 1.0 },  { 127, 1.0 } };
+constexpr CurvePoint kCutoffCurve[] = { { 0, 0.0 },   { 24, 0.0 },    { 32, 0.03 },  { 40, 0.09 },  { 48, 0.16 },
+                                        { 56, 0.3 },  { 64, 0.425 },  { 72, 0.515 }, { 80, 0.605 }, { 88, 0.675 },
+                                        { 96, 0.77 }, { 104, 0.905 }, { 112, 0.98 }, { 120, 1.0 },  { 127, 1.0 } };
 
 constexpr CurvePoint kResonanceCurve[] = { { 0, 0.0 },   { 32, 0.12 },  { 64, 0.27 }, { 80, 0.55 },
                                            { 96, 0.79 }, { 112, 0.88 }, { 127, 0.95 } };
@@ -184,7 +184,7 @@ std::string toneName (const uint8_t* bytes)
 bool acceptedHeader (const uint8_t* message, size_t length)
 {
     return length >= 8 && message[1] == kManufacturer && (message[4] == kFormatJx8p || message[4] == kFormatSuperJx)
-           && message[5] == kLevel;
+        && message[5] == kLevel;
 }
 
 std::array<uint8_t, kSyxToneBytes> individualStart()
@@ -242,9 +242,9 @@ SyxTone convertTone (const uint8_t* b)
     set (P::warmth, 0);
 
     const bool dcoEnvPositive = bit5 (b[27]);
-    constexpr double xmodByField[4] = { 0, 1, 1, 3 };     // OFF, SYNC 1, SYNC 1, X-MOD
-    constexpr double chorusByField[4] = { 0, 4, 5, 5 };   // OFF, JX I, JX II, JX II
-    constexpr double lfoWaveByField[4] = { 5, 2, 1, 1 };  // RANDOM, SQUARE, SINE, SINE
+    constexpr double xmodByField[4] = { 0, 1, 1, 3 };    // OFF, SYNC 1, SYNC 1, X-MOD
+    constexpr double chorusByField[4] = { 0, 4, 5, 5 };  // OFF, JX I, JX II, JX II
+    constexpr double lfoWaveByField[4] = { 5, 2, 1, 1 }; // RANDOM, SQUARE, SINE, SINE
 
     set (P::d1_range, rangeIndex (b[11]));
     set (P::d1_wave, waveIndex (b[12]));

@@ -21,7 +21,8 @@ int PresetLibrary::importSyxFile (const juce::File& file, juce::String* bankOut,
         return 0;
 
     const bool single = tones.size() == 1;
-    const auto folder = bankFolder (single ? juce::String ("SYX Imports") : sanitiseName (file.getFileNameWithoutExtension()));
+    const auto folder =
+        bankFolder (single ? juce::String ("SYX Imports") : sanitiseName (file.getFileNameWithoutExtension()));
     const auto bank = folder.getFileName();
     const bool haveFolder = folder.createDirectory().wasOk();
 

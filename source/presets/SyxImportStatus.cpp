@@ -10,5 +10,5 @@ juce::String syxImportStatus (int written, int failed, const juce::String& bank)
     if (written <= 0)
         return "Could not write " + juce::String (failed) + " tone(s) into " + quotedBank;
     return "Imported " + juce::String (written) + " tone(s) into " + quotedBank + "; could not write "
-         + juce::String (failed);
+        + juce::String (failed);
 }

@@ -26,9 +26,11 @@ AboutPanel::AboutPanel()
     entries = {
         { "Development by", "The Orvantix team", {}, {} },
         { "Website", "https://orvantix.example/velmor", "https://orvantix.example/velmor", {} },
-        { "Version", juce::String ("VELMOR ") + kVersion + " (" + juce::String (sizeof (void*) == 8 ? "64-bit" : "32-bit")
-                         + ", built " + __DATE__ + ")",
-          {}, {} },
+        { "Version",
+          juce::String ("VELMOR ") + kVersion + " (" + juce::String (sizeof (void*) == 8 ? "64-bit" : "32-bit")
+              + ", built " + __DATE__ + ")",
+          {},
+          {} },
         { "User folder", libraryFolder().getFullPathName(), {}, {} },
         { "Support e-mail", "support@orvantix.example", {}, {} },
         { "User manual", "https://orvantix.example/velmor/manual", "https://orvantix.example/velmor/manual", {} },
@@ -92,7 +94,8 @@ void AboutPanel::paint (juce::Graphics& g)
     const int x = 0, y = 0, w = getWidth();
 
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (makeFont (52.0f, true).withExtraKerningFactor (0.3f), "VELMOR", (float) x + 58.0f, (float) y + 132.0f);
+    glyphs.addLineOfText (makeFont (52.0f, true).withExtraKerningFactor (0.3f), "VELMOR", (float) x + 58.0f,
+                          (float) y + 132.0f);
     juce::Path logo;
     glyphs.createPath (logo);
     const auto B = logo.getBounds();
@@ -102,7 +105,8 @@ void AboutPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (makeFont (15.0f, true));
-    g.drawText ("Analog Polyphonic Synthesizer   -   Version 1.0", x + 58, y + 144, 700, 20, juce::Justification::centredLeft, true);
+    g.drawText ("Analog Polyphonic Synthesizer   -   Version 1.0", x + 58, y + 144, 700, 20,
+                juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (12.5f, false));

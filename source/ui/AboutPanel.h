@@ -19,8 +19,8 @@ public:
     {
         juce::String labelText;
         juce::String valueText;
-        juce::String link;                  // empty: the entry copies its value instead
-        juce::Rectangle<int> hitArea;       // set while painting
+        juce::String link;            // empty: the entry copies its value instead
+        juce::Rectangle<int> hitArea; // set while painting
     };
 
     // How long the "copied" hint shows after a copy, in milliseconds.

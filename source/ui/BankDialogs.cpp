@@ -9,19 +9,21 @@ namespace ui
 {
 void PresetBrowser::newBank()
 {
-    auto* alert = new juce::AlertWindow ("New bank", "Name of the new user bank:", juce::MessageBoxIconType::NoIcon, this);
+    auto* alert =
+        new juce::AlertWindow ("New bank", "Name of the new user bank:", juce::MessageBoxIconType::NoIcon, this);
     alert->addTextEditor ("name", "My Bank");
     alert->addButton ("CREATE", 1, juce::KeyPress (juce::KeyPress::returnKey));
     alert->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     // The window deletes itself when dismissed, after this callback has read its field.
-    alert->enterModalState (true, juce::ModalCallbackFunction::create (
-                                      [safe = juce::Component::SafePointer<PresetBrowser> (this),
-                                       window = juce::Component::SafePointer<juce::AlertWindow> (alert)] (int result)
-                                      {
-                                          if (result == 1 && safe != nullptr && window != nullptr)
-                                              safe->createBankNamed (window->getTextEditorContents ("name"));
-                                      }),
+    alert->enterModalState (true,
+                            juce::ModalCallbackFunction::create (
+                                [safe = juce::Component::SafePointer<PresetBrowser> (this),
+                                 window = juce::Component::SafePointer<juce::AlertWindow> (alert)] (int result)
+                                {
+                                    if (result == 1 && safe != nullptr && window != nullptr)
+                                        safe->createBankNamed (window->getTextEditorContents ("name"));
+                                }),
                             true);
 }
 
@@ -33,7 +35,7 @@ void PresetBrowser::createBankNamed (const juce::String& text)
         status.setText ("Could not create the bank \"" + name + "\".", juce::dontSendNotification);
         return;
     }
-    editor.browserBank = bankFolder (name).getFileName();   // the bank as its folder is named
+    editor.browserBank = bankFolder (name).getFileName(); // the bank as its folder is named
     editor.browserCategory = "All";
     refresh();
 }
@@ -56,15 +58,14 @@ void PresetBrowser::deleteSelected()
         return;
     }
 
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset",
-                                        deleteQuestion (entry), "DELETE", "CANCEL",
-                                        this,
-                                        juce::ModalCallbackFunction::create (
-                                            [safe = juce::Component::SafePointer<PresetBrowser> (this), entry] (int result)
-                                            {
-                                                if (result == 1 && safe != nullptr)
-                                                    safe->deleteEntry (entry);
-                                            }));
+    juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon, "Delete preset", deleteQuestion (entry), "DELETE", "CANCEL", this,
+        juce::ModalCallbackFunction::create (
+            [safe = juce::Component::SafePointer<PresetBrowser> (this), entry] (int result)
+            {
+                if (result == 1 && safe != nullptr)
+                    safe->deleteEntry (entry);
+            }));
 }
 
 juce::String PresetBrowser::deleteQuestion (const PresetRecord& entry)

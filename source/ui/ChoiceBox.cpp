@@ -13,7 +13,8 @@ ChoiceBox::ChoiceBox (VelmorProcessor& p, int paramIndex, ParamHoverListener* li
     combo.setScrollWheelEnabled (true);
     if (auto* param = processor.params.getParameter (kParams[index].id))
         attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*param, combo, nullptr);
-    combo.setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index) + "\nClick to choose, mouse wheel to step");
+    combo.setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index)
+                      + "\nClick to choose, mouse wheel to step");
 
     // Entering the list (or its text) counts as entering the box.
     combo.addMouseListener (this, true);

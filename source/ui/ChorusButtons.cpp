@@ -30,12 +30,12 @@ int ChorusButtons::nextMode (int m, int b)
     if (b >= 2)
     {
         if (m > 3)
-            return m - 3;       // JX I -> I, JX II -> II
-        return m == 2 ? 5 : 4;  // II -> JX II; OFF, I, I+II -> JX I
+            return m - 3;      // JX I -> I, JX II -> II
+        return m == 2 ? 5 : 4; // II -> JX II; OFF, I, I+II -> JX I
     }
     if (m > 3)
         return m == b + 4 ? 0 : b + 4; // the lit JX variant turns the chorus off
-    return m ^ (1 << b);                // I is bit 0, II bit 1
+    return m ^ (1 << b);               // I is bit 0, II bit 1
 }
 
 void ChorusButtons::timerCallback()
@@ -106,7 +106,8 @@ void ChorusButtons::paint (juce::Graphics& g)
         g.setColour (cap.darker (0.55f));
         g.fillRoundedRectangle (c0, 27.0f, juce::jmax (0.0f, gw), juce::jmax (0.0f, k), 2.0f);
         const float faceHeight = juce::jmax (0.0f, k - 3.0f);
-        g.setGradientFill (juce::ColourGradient (cap.brighter (0.12f), 0.0f, 27.0f, cap.darker (0.15f), 0.0f, 27.0f + faceHeight, false));
+        g.setGradientFill (juce::ColourGradient (cap.brighter (0.12f), 0.0f, 27.0f, cap.darker (0.15f), 0.0f,
+                                                 27.0f + faceHeight, false));
         g.fillRoundedRectangle (c0, 27.0f, juce::jmax (0.0f, gw), faceHeight, 2.0f);
         g.setColour (palette::white.withAlpha (0.35f));
         g.drawLine (c0 + 2.0f, 27.8f, c0 + gw - 2.0f, 27.8f, 1.0f);

@@ -22,7 +22,7 @@ public:
     static juce::Path curve (juce::Rectangle<float> bounds, const std::array<float, 4>& adsr);
 
     VelmorProcessor& processor;
-    const int32_t firstIndex;   // e1_a or e2_a
+    const int32_t firstIndex; // e1_a or e2_a
     std::array<float, 4> shown { -1.0f, -1.0f, -1.0f, -1.0f };
 
 private:

@@ -39,11 +39,13 @@ const char* const kHelp[kNumParams] = {
     "Fine tune of DCO-2 in cents - detune against DCO-1 for a fat sound",
     "Pitch modulation from the LFO",
     "Pitch modulation from the envelope (bipolar)",
-    "SYNC 1: DCO-2 synced to DCO-1. SYNC 2: DCO-1 synced to DCO-2. X-MOD: DCO-1 modulates DCO-2 frequency. RING: ring modulation",
+    "SYNC 1: DCO-2 synced to DCO-1. SYNC 2: DCO-1 synced to DCO-2. X-MOD: DCO-1 modulates DCO-2 frequency. RING: ring "
+    "modulation",
     "Amount of X-MOD (DCO-1 frequency-modulates DCO-2) or RING modulation",
     "Base pulse width for PULSE and SAW+PLS. 0 = square, up = narrower",
     "PWM amount. In MAN mode it sets the width directly, in LFO / ENV modes it is the modulation depth",
-    "PWM MODE like the Juno switch: LFO = moving width, MAN = fixed width set by PWM, ENV-1 / ENV-2 = width follows an envelope",
+    "PWM MODE like the Juno switch: LFO = moving width, MAN = fixed width set by PWM, ENV-1 / ENV-2 = width follows an "
+    "envelope",
     "Envelope used for the DCO pitch envelope (ENV sliders in DCO-1 / DCO-2)",
     "Key velocity scales the DCO envelope depth",
     "DCO-1 level",

@@ -9,7 +9,7 @@ Keyboard::Keyboard (juce::MidiKeyboardState& keyState) : juce::MidiKeyboardCompo
     setAvailableRange (36, 96);
     setOctaveForMiddleC (4);
     setScrollButtonsVisible (false);
-    setWantsKeyboardFocus (false);   // the computer keyboard does not play it
+    setWantsKeyboardFocus (false); // the computer keyboard does not play it
     setVelocity (0.85f, true);
     setMidiChannel (1);
 }
@@ -28,8 +28,9 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
     const float kh = juce::jmax (0.0f, area.getHeight());
     const float b = y + kh;
 
-    g.setGradientFill (isDown ? juce::ColourGradient (palette::whiteKeyDownTop, kx, y, palette::whiteKeyDownBottom, kx, b, false)
-                              : juce::ColourGradient (palette::whiteKeyTop, kx, y, palette::whiteKeyBottom, kx, b, false));
+    g.setGradientFill (
+        isDown ? juce::ColourGradient (palette::whiteKeyDownTop, kx, y, palette::whiteKeyDownBottom, kx, b, false)
+               : juce::ColourGradient (palette::whiteKeyTop, kx, y, palette::whiteKeyBottom, kx, b, false));
     g.fillRect (kx, y, kw, kh);
 
     if (isDown)
@@ -65,12 +66,12 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
     {
         g.setColour (palette::black.withAlpha (0.4f));
         g.setFont (makeFont (8.5f, true));
-        g.drawText (label, juce::Rectangle<float> (kx, y + kh - 22.0f, kw, 12.0f),
-                    juce::Justification::centred, false);
+        g.drawText (label, juce::Rectangle<float> (kx, y + kh - 22.0f, kw, 12.0f), juce::Justification::centred, false);
     }
 }
 
-void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour)
+void Keyboard::drawBlackNote (int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                              juce::Colour)
 {
     const float x = area.getX(), y = area.getY();
     const float bx = x + 0.6f;
@@ -113,7 +114,8 @@ void Keyboard::paintKeyTops (juce::Graphics& g) const
     const auto origin = getPosition().toFloat();
     juce::Graphics::ScopedSaveState saved (g);
     // Only the strip above the keyboard: the keyboard paints everything below its top edge itself.
-    g.reduceClipRegion (juce::Rectangle<float> (origin.x, origin.y - 3.0f, (float) getWidth(), 3.0f).getSmallestIntegerContainer());
+    g.reduceClipRegion (
+        juce::Rectangle<float> (origin.x, origin.y - 3.0f, (float) getWidth(), 3.0f).getSmallestIntegerContainer());
     g.setColour (palette::ink);
     for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
         if (juce::MidiMessage::isMidiNoteBlack (note))

@@ -49,8 +49,8 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons })
         for (auto* b : *list)
             addAndMakeVisible (b);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &chorusNoiseToggle, &tooltipsToggle, &openFolderButton,
-                                                                        &rescanButton, &closeButton })
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &chorusNoiseToggle, &tooltipsToggle, &openFolderButton, &rescanButton, &closeButton })
         addAndMakeVisible (c);
 
     for (int i = 0; i < sizeButtons.size(); ++i)
@@ -63,7 +63,8 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
             refreshButtons();
         };
     for (int i = 0; i < qualityButtons.size(); ++i)
-        qualityButtons[i]->onClick = [this, factor = kFactors[i]] { applyChange ([factor] (UserSettings& s) { s.oversampling = factor; }); };
+        qualityButtons[i]->onClick = [this, factor = kFactors[i]]
+        { applyChange ([factor] (UserSettings& s) { s.oversampling = factor; }); };
     for (int i = 0; i < curveButtons.size(); ++i)
         curveButtons[i]->onClick = [this, i] { applyChange ([i] (UserSettings& s) { s.velocityCurve = i; }); };
     chorusNoiseToggle.onClick = [this]
@@ -108,7 +109,8 @@ void OptionsPanel::refreshButtons()
 {
     const auto& s = processor.settings;
     for (int i = 0; i < sizeButtons.size(); ++i)
-        sizeButtons[i]->setToggleState (sizeButtons[i]->getButtonText().getIntValue() == s.uiScale, juce::dontSendNotification);
+        sizeButtons[i]->setToggleState (sizeButtons[i]->getButtonText().getIntValue() == s.uiScale,
+                                        juce::dontSendNotification);
     for (int i = 0; i < qualityButtons.size(); ++i)
         qualityButtons[i]->setToggleState (s.oversampling == kFactors[i], juce::dontSendNotification);
     for (int i = 0; i < curveButtons.size(); ++i)
@@ -129,11 +131,13 @@ void OptionsPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.5f, false));
-    g.drawText ("Window size is remembered for all projects.", 268, 104, 600, 16, juce::Justification::centredLeft, true);
-    g.drawText ("Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.",
-                268, 160, 800, 16, juce::Justification::centredLeft, true);
-    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 362, 1000, 16,
-                juce::Justification::centredLeft, true);
+    g.drawText ("Window size is remembered for all projects.", 268, 104, 600, 16, juce::Justification::centredLeft,
+                true);
+    g.drawText (
+        "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.", 268,
+        160, 800, 16, juce::Justification::centredLeft, true);
+    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 362,
+                1000, 16, juce::Justification::centredLeft, true);
 }
 
 void OptionsPanel::resized()

@@ -31,12 +31,13 @@ public:
     VelmorProcessor& processor;
     VelmorEditor& editor;
 
-    juce::OwnedArray<juce::TextButton> sizeButtons;     // "75%" ... "150%"
-    juce::OwnedArray<juce::TextButton> qualityButtons;  // "ECO (2x)", "HIGH (4x)"
-    juce::OwnedArray<juce::TextButton> curveButtons;    // "SOFT", "LINEAR", "HARD"
+    juce::OwnedArray<juce::TextButton> sizeButtons;    // "75%" ... "150%"
+    juce::OwnedArray<juce::TextButton> qualityButtons; // "ECO (2x)", "HIGH (4x)"
+    juce::OwnedArray<juce::TextButton> curveButtons;   // "SOFT", "LINEAR", "HARD"
     juce::ToggleButton chorusNoiseToggle { "Juno chorus BBD hiss" };
     juce::ToggleButton tooltipsToggle { "Show tooltips" };
-    juce::TextButton openFolderButton { "OPEN USER FOLDER" }, rescanButton { "RESCAN PRESETS" }, closeButton { "CLOSE" };
+    juce::TextButton openFolderButton { "OPEN USER FOLDER" }, rescanButton { "RESCAN PRESETS" },
+        closeButton { "CLOSE" };
 
     DesktopActions desktop = DesktopActions::system();
 

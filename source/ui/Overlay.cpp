@@ -27,8 +27,8 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
 
     g.fillAll (palette::veil);
 
-    const juce::Rectangle<float> panel (b.getX() + 18.0f, b.getY() + 12.0f,
-                                        juce::jmax (0.0f, b.getWidth() - 36.0f), juce::jmax (0.0f, b.getHeight() - 24.0f));
+    const juce::Rectangle<float> panel (b.getX() + 18.0f, b.getY() + 12.0f, juce::jmax (0.0f, b.getWidth() - 36.0f),
+                                        juce::jmax (0.0f, b.getHeight() - 24.0f));
     g.setColour (palette::panel);
     g.fillRoundedRectangle (panel, 8.0f);
     g.setColour (palette::edge);
@@ -43,7 +43,9 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
 
     g.setColour (palette::white);
     g.setFont (makeFont (14.0f, true));
-    g.drawText (title, juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 28.0f), t),
-                juce::Justification::centredLeft, true);
+    g.drawText (
+        title,
+        juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 28.0f), t),
+        juce::Justification::centredLeft, true);
 }
 } // namespace ui

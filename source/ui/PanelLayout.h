@@ -16,9 +16,23 @@ constexpr int panelHeight = 810;
 // The sections in paint order: the two upper rows of the voice, then the performance rows.
 enum class SectionId
 {
-    lfo, dco1, dco2, pwm, mixer,
-    hpf, vcf, vca, env1, env2,
-    performance, portamento, analog, chorus, arpeggio, delay, reverb,
+    lfo,
+    dco1,
+    dco2,
+    pwm,
+    mixer,
+    hpf,
+    vcf,
+    vca,
+    env1,
+    env2,
+    performance,
+    portamento,
+    analog,
+    chorus,
+    arpeggio,
+    delay,
+    reverb,
     control
 };
 

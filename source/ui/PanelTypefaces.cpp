@@ -17,8 +17,14 @@ juce::Typeface::Ptr readFace (const juce::File& file)
 }
 } // namespace
 
-juce::File PanelTypefaces::regularFile() { return juce::File ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"); }
-juce::File PanelTypefaces::boldFile() { return juce::File ("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"); }
+juce::File PanelTypefaces::regularFile()
+{
+    return juce::File ("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+}
+juce::File PanelTypefaces::boldFile()
+{
+    return juce::File ("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf");
+}
 
 PanelTypefaces::PanelTypefaces()
 {

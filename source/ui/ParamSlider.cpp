@@ -8,8 +8,8 @@ namespace ui
 {
 namespace
 {
-constexpr float kKnobStart = 1.25f * juce::MathConstants<float>::pi;   // 7:30
-constexpr float kKnobEnd = 2.75f * juce::MathConstants<float>::pi;     // 4:30
+constexpr float kKnobStart = 1.25f * juce::MathConstants<float>::pi; // 7:30
+constexpr float kKnobEnd = 2.75f * juce::MathConstants<float>::pi;   // 4:30
 } // namespace
 
 ParamSlider::ParamSlider (VelmorProcessor& p, int paramIndex, bool isRotary, ParamHoverListener* listener)
@@ -21,8 +21,9 @@ ParamSlider::ParamSlider (VelmorProcessor& p, int paramIndex, bool isRotary, Par
 
     // Ctrl or Alt while dragging: slow, velocity-sensitive movement.
     setVelocityBasedMode (false);
-    setVelocityModeParameters (0.12, 1, 0.0, true,
-                               (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
+    setVelocityModeParameters (
+        0.12, 1, 0.0, true,
+        (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
 
     if (rotary)
     {
@@ -121,11 +122,12 @@ void ParamSlider::closeValueEditor (bool commit)
             param->endChangeGesture();
         }
 
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ParamSlider> (this), editor]
-    {
-        if (safe != nullptr && safe->valueEditor.get() == editor)
-            safe->valueEditor.reset();
-    });
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<ParamSlider> (this), editor]
+        {
+            if (safe != nullptr && safe->valueEditor.get() == editor)
+                safe->valueEditor.reset();
+        });
 }
 
 void ParamSlider::paint (juce::Graphics& g)
@@ -149,8 +151,8 @@ void ParamSlider::paint (juce::Graphics& g)
     {
         g.setColour (captionColour);
         g.drawFittedText (caption, x, y, w, 14, juce::Justification::centred, 1);
-        lf.drawLinearSlider (g, x, y + 16, w, juce::jmax (0, h - 16), (float) getPositionOfValue (getValue()), 0.0f, 0.0f,
-                             juce::Slider::LinearVertical, *this);
+        lf.drawLinearSlider (g, x, y + 16, w, juce::jmax (0, h - 16), (float) getPositionOfValue (getValue()), 0.0f,
+                             0.0f, juce::Slider::LinearVertical, *this);
     }
 }
 

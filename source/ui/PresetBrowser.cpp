@@ -191,12 +191,13 @@ void PresetBrowser::importSyx()
 {
     chooser = std::make_unique<juce::FileChooser> ("Import JX-8P / Super JX tones", juce::File(), "*.syx;*.SYX", true);
     const int modes = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::canSelectMultipleItems;
-    chooser->launchAsync (modes, [safe = juce::Component::SafePointer<PresetBrowser> (this)] (const juce::FileChooser& fc)
-    {
-        if (safe != nullptr)
-            safe->importFiles (fc.getResults());
-    });
+        | juce::FileBrowserComponent::canSelectMultipleItems;
+    chooser->launchAsync (modes,
+                          [safe = juce::Component::SafePointer<PresetBrowser> (this)] (const juce::FileChooser& fc)
+                          {
+                              if (safe != nullptr)
+                                  safe->importFiles (fc.getResults());
+                          });
 }
 
 void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
@@ -245,23 +246,25 @@ void PresetBrowser::importFiles (const juce::Array<juce::File>& files)
 //==============================================================================
 void PresetBrowser::showSaveDialog()
 {
-    auto* dialog = new SaveDialog (processor, [safe = juce::Component::SafePointer<PresetBrowser> (this)] (bool saved)
-    {
-        // Never inside the dialog's own click handler: the dialog is deleted here.
-        juce::MessageManager::callAsync ([safe, saved]
-        {
-            if (safe == nullptr)
-                return;
-            safe->deleteSaveDialogs();
-            if (saved)
-            {
-                safe->editor.browserBank = safe->processor.presetBank;
-                safe->editor.browserCategory = "All";
-                safe->refresh();
-                safe->showCurrentRow();
-            }
-        });
-    });
+    auto* dialog = new SaveDialog (processor,
+                                   [safe = juce::Component::SafePointer<PresetBrowser> (this)] (bool saved)
+                                   {
+                                       // Never inside the dialog's own click handler: the dialog is deleted here.
+                                       juce::MessageManager::callAsync (
+                                           [safe, saved]
+                                           {
+                                               if (safe == nullptr)
+                                                   return;
+                                               safe->deleteSaveDialogs();
+                                               if (saved)
+                                               {
+                                                   safe->editor.browserBank = safe->processor.presetBank;
+                                                   safe->editor.browserCategory = "All";
+                                                   safe->refresh();
+                                                   safe->showCurrentRow();
+                                               }
+                                           });
+                                   });
     addAndMakeVisible (dialog);
     dialog->setBounds (getLocalBounds());
     dialog->nameEditor.grabKeyboardFocus();
@@ -301,7 +304,8 @@ void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int
     const bool user = ! favourites && ! isFactoryBank (n);
     g.setColour (colour);
     g.setFont (makeFont (13.0f, selected));
-    g.drawText (user ? "USER: " + n : n, favourites ? 24 : 8, 0, width - 46, height, juce::Justification::centredLeft, true);
+    g.drawText (user ? "USER: " + n : n, favourites ? 24 : 8, 0, width - 46, height, juce::Justification::centredLeft,
+                true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.0f, false));
@@ -338,8 +342,9 @@ void PresetBrowser::CatModel::paintListBoxItem (int row, juce::Graphics& g, int 
     const auto category = row == 0 ? juce::String() : browser->categoryItems[row];
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.0f, false));
-    g.drawText (juce::String ((int) browser->processor.library.filter (browser->editor.browserBank, category, {}).size()),
-                width - 40, 0, 34, height, juce::Justification::centredRight, true);
+    g.drawText (
+        juce::String ((int) browser->processor.library.filter (browser->editor.browserBank, category, {}).size()),
+        width - 40, 0, 34, height, juce::Justification::centredRight, true);
 }
 
 void PresetBrowser::CatModel::selectedRowsChanged (int row)

@@ -35,8 +35,8 @@ SaveDialog::SaveDialog (VelmorProcessor& p, std::function<void (bool)> done) : p
     const bool factoryBank = bank == "Velmor Factory" || bank == "JX Tones" || bank == "Juno Tones";
     bankBox.setText (bank.isNotEmpty() && ! factoryBank ? bank : banks[0], juce::dontSendNotification);
 
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &nameEditor, &categoryBox, &bankBox, &saveButton,
-                                                                        &cancelButton })
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*> { &nameEditor, &categoryBox, &bankBox, &saveButton, &cancelButton })
         addAndMakeVisible (c);
 
     saveButton.onClick = [this] { save(); };
@@ -63,12 +63,13 @@ void SaveDialog::save()
     {
         // The dialog stays open, so the sound can be saved under another name or bank.
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save preset",
-                                                "Could not write \"" + name + "\" into bank \"" + bank + "\".", {}, this);
+                                                "Could not write \"" + name + "\" into bank \"" + bank + "\".", {},
+                                                this);
         return;
     }
 
     processor.presetName = name;
-    processor.presetBank = file.getParentDirectory().getFileName();   // the bank as its folder is named
+    processor.presetBank = file.getParentDirectory().getFileName(); // the bank as its folder is named
     processor.presetCategory = category;
     processor.currentPreset = processor.library.find (processor.presetBank, name);
     processor.modified = false;
@@ -101,7 +102,8 @@ void SaveDialog::paint (juce::Graphics& g)
 
     g.setColour (palette::white);
     g.setFont (makeFont (13.5f, true));
-    g.drawText ("SAVE PRESET", juce::Rectangle<float> (x0 + 12.0f, y0, 436.0f, 28.0f), juce::Justification::centredLeft, true);
+    g.drawText ("SAVE PRESET", juce::Rectangle<float> (x0 + 12.0f, y0, 436.0f, 28.0f), juce::Justification::centredLeft,
+                true);
 }
 
 void SaveDialog::resized()

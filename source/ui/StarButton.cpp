@@ -14,7 +14,9 @@ void drawStar (juce::Graphics& g, juce::Rectangle<float> area, bool filled, juce
         g.strokePath (star, juce::PathStrokeType (1.2f));
 }
 
-StarButton::StarButton (const juce::String& name) : juce::Button (name) {}
+StarButton::StarButton (const juce::String& name) : juce::Button (name)
+{
+}
 
 StarButton::~StarButton() = default;
 

@@ -11,11 +11,16 @@
 
 namespace
 {
-uint32_t now() { return juce::Time::getMillisecondCounter(); }
+uint32_t now()
+{
+    return juce::Time::getMillisecondCounter();
+}
 } // namespace
 
 //==============================================================================
-VelmorEditor::Content::Content (VelmorEditor* owner) : editor (owner) {}
+VelmorEditor::Content::Content (VelmorEditor* owner) : editor (owner)
+{
+}
 
 void VelmorEditor::Content::paint (juce::Graphics& g)
 {
@@ -28,8 +33,7 @@ void VelmorEditor::Content::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-VelmorEditor::VelmorEditor (VelmorProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p), content (this)
+VelmorEditor::VelmorEditor (VelmorProcessor& p) : juce::AudioProcessorEditor (p), processor (p), content (this)
 {
     setLookAndFeel (&lookAndFeel);
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -46,12 +50,18 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p)
     modWheel = std::make_unique<ui::Wheel> (processor, false);
     keyboard = std::make_unique<ui::Keyboard> (processor.keyboardState);
     const std::pair<juce::Component*, juce::Rectangle<int>> widgets[] = {
-        { chorusButtons.get(), ui::layout::chorusButtons }, { env1Graph.get(), ui::layout::env1Graph },
-        { env2Graph.get(), ui::layout::env2Graph },         { pitchWheel.get(), ui::layout::pitchWheel },
-        { modWheel.get(), ui::layout::modWheel },           { keyboard.get(), ui::layout::keyboard },
-        { &favButton, ui::layout::favButton },              { &prevButton, ui::layout::prevButton },
-        { &nextButton, ui::layout::nextButton },            { &browseButton, ui::layout::browseButton },
-        { &saveButton, ui::layout::saveButton },            { &optionsButton, ui::layout::optionsButton },
+        { chorusButtons.get(), ui::layout::chorusButtons },
+        { env1Graph.get(), ui::layout::env1Graph },
+        { env2Graph.get(), ui::layout::env2Graph },
+        { pitchWheel.get(), ui::layout::pitchWheel },
+        { modWheel.get(), ui::layout::modWheel },
+        { keyboard.get(), ui::layout::keyboard },
+        { &favButton, ui::layout::favButton },
+        { &prevButton, ui::layout::prevButton },
+        { &nextButton, ui::layout::nextButton },
+        { &browseButton, ui::layout::browseButton },
+        { &saveButton, ui::layout::saveButton },
+        { &optionsButton, ui::layout::optionsButton },
         { &aboutButton, ui::layout::aboutButton },
     };
     for (const auto& [widget, place] : widgets)
@@ -193,11 +203,12 @@ void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
     newOverlay->onClose = [safe = juce::Component::SafePointer<VelmorEditor> (this)]
     {
         // Never inside the overlay's own event handler: the overlay is deleted by the close.
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr)
-                safe->closeOverlay();
-        });
+        juce::MessageManager::callAsync (
+            [safe]
+            {
+                if (safe != nullptr)
+                    safe->closeOverlay();
+            });
     };
     content.addAndMakeVisible (newOverlay);
     newOverlay->setBounds (ui::layout::overlay);
@@ -223,14 +234,15 @@ void VelmorEditor::toggleOverlay (OverlayKind kind)
 
 void VelmorEditor::saveFinished (bool saved)
 {
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VelmorEditor> (this), saved]
-    {
-        if (safe == nullptr)
-            return;
-        safe->closeOverlay();
-        if (saved)
-            safe->refreshPresetState();
-    });
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<VelmorEditor> (this), saved]
+        {
+            if (safe == nullptr)
+                return;
+            safe->closeOverlay();
+            if (saved)
+                safe->refreshPresetState();
+        });
 }
 
 void VelmorEditor::panelClicked (juce::Point<int> position)
@@ -334,8 +346,7 @@ void VelmorEditor::updateControlStates()
 
     // A pulse wave is heard from DCO-1 (also silent DCO-1 when it modulates DCO-2), DCO-2 or the pulse sub.
     const bool pulseHeard = ((above (P::mix_d1) || choice (P::xmod) != 0) && isPulse (choice (P::d1_wave)))
-                            || (above (P::mix_d2) && isPulse (choice (P::d2_wave)))
-                            || (choice (P::sub_type) == 2 && above (P::mix_sub));
+        || (above (P::mix_d2) && isPulse (choice (P::d2_wave))) || (choice (P::sub_type) == 2 && above (P::mix_sub));
     setAvailable ({ P::pw, P::pwm, P::pwm_src }, pulseHeard);
 
     setAvailable ({ P::dco_env_src }, nonZero (P::d1_env) || nonZero (P::d2_env));
@@ -449,9 +460,9 @@ void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
     }
 
     if (failed > 0)
-        message = (count > 0 ? "IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName + ", "
-                             : juce::String())
-                + "COULD NOT WRITE " + juce::String (failed) + " INTO BANK " + bankName;
+        message =
+            (count > 0 ? "IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName + ", " : juce::String())
+            + "COULD NOT WRITE " + juce::String (failed) + " INTO BANK " + bankName;
     else
         message = count > 0 ? "IMPORTED " + juce::String (count) + " TONE(S) INTO BANK " + bankName
                             : juce::String ("NO JX-8P / SUPER JX TONES FOUND");

@@ -47,7 +47,13 @@ public:
     };
 
     // The overlay panels the preset bar opens.
-    enum class OverlayKind { browser, save, options, about };
+    enum class OverlayKind
+    {
+        browser,
+        save,
+        options,
+        about
+    };
 
     explicit VelmorEditor (VelmorProcessor& processor);
     ~VelmorEditor() override;
@@ -130,7 +136,7 @@ public:
     uint32_t messageTime = 0;
     std::map<int, juce::Component*> controls;
 
-    int idleTicks = 0;  // timer ticks without a parameter change, for the slow display refresh
+    int idleTicks = 0; // timer ticks without a parameter change, for the slow display refresh
 
 private:
     void addControl (const ui::layout::ControlRow& row);

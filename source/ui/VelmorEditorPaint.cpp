@@ -39,8 +39,8 @@ void VelmorEditor::paintContent (juce::Graphics& g)
 
     const auto& body = ui::layout::body;
     const auto& header = ui::layout::header;
-    g.setGradientFill (juce::ColourGradient (ui::palette::bodyTop, 0.0f, (float) body.getY(),
-                                             ui::palette::bodyBottom, 0.0f, (float) body.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (ui::palette::bodyTop, 0.0f, (float) body.getY(), ui::palette::bodyBottom,
+                                             0.0f, (float) body.getBottom(), false));
     g.fillRect (body);
     g.setTiledImageFill (noiseTexture(), 0, 0, 1.0f);
     g.fillRect (body);
@@ -70,7 +70,8 @@ void VelmorEditor::paintContent (juce::Graphics& g)
                                           std::pair<ui::Wheel*, const char*> { modWheel.get(), "MOD" } })
     {
         const auto b = wheel->getBounds();
-        g.drawText (caption, b.getX() - 4, b.getBottom() + 1, b.getWidth() + 8, 12, juce::Justification::centred, false);
+        g.drawText (caption, b.getX() - 4, b.getBottom() + 1, b.getWidth() + 8, 12, juce::Justification::centred,
+                    false);
     }
 }
 
@@ -98,7 +99,9 @@ void VelmorEditor::paintCheek (juce::Graphics& g, juce::Rectangle<int> area)
         juce::Path grain;
         grain.startNewSubPath (x + w * f, y);
         for (float u = y; u <= y + h; u += 12.0f)
-            grain.lineTo (x + w * f + std::sin (0.011f * u + 6.0f * m) * (0.8f + 2.2f * k) + 0.6f * std::sin (0.043f * u + 12.0f * m), u);
+            grain.lineTo (x + w * f + std::sin (0.011f * u + 6.0f * m) * (0.8f + 2.2f * k)
+                              + 0.6f * std::sin (0.043f * u + 12.0f * m),
+                          u);
         g.setColour (ui::palette::woodGrain.withAlpha (0.18f * a + 0.1f));
         g.strokePath (grain, juce::PathStrokeType (1.2f * t + 0.5f));
     }
@@ -168,7 +171,8 @@ juce::String VelmorEditor::displayStatus() const
     {
         const auto* raw = processor.params.getRawParameterValue (kParams[hoverIndex].id);
         const float value = raw != nullptr ? raw->load() : kParams[hoverIndex].def;
-        return juce::String (kParams[hoverIndex].name).toUpperCase() + "  " + juce::String (formatParamValue (hoverIndex, value));
+        return juce::String (kParams[hoverIndex].name).toUpperCase() + "  "
+            + juce::String (formatParamValue (hoverIndex, value));
     }
     return {};
 }

@@ -8,7 +8,10 @@ namespace ui
 {
 namespace
 {
-juce::Font tooltipFont() { return makeFont (12.5f, false); }
+juce::Font tooltipFont()
+{
+    return makeFont (12.5f, false);
+}
 
 // A point at angle a (clockwise from 12 o'clock) and radius r around (cx, cy).
 juce::Point<float> onCircle (float cx, float cy, float r, float a)
@@ -63,8 +66,9 @@ void VelmorLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int 
 {
     // Only the thumb: the track is the background.
     const auto thumb = isScrollbarVertical
-                           ? juce::Rectangle<float> ((float) x + 2.0f, (float) thumbStartPosition, (float) width - 4.0f, (float) thumbSize)
-                           : juce::Rectangle<float> ((float) thumbStartPosition, (float) y + 2.0f, (float) thumbSize, (float) height - 4.0f);
+        ? juce::Rectangle<float> ((float) x + 2.0f, (float) thumbStartPosition, (float) width - 4.0f, (float) thumbSize)
+        : juce::Rectangle<float> ((float) thumbStartPosition, (float) y + 2.0f, (float) thumbSize,
+                                  (float) height - 4.0f);
     g.setColour (palette::edge.brighter (isMouseOver ? 0.5f : 0.25f));
     g.fillRoundedRectangle (thumb, 3.0f);
 }
@@ -88,7 +92,8 @@ void VelmorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     if (shouldDrawButtonAsHighlighted)
         base = base.brighter (0.12f);
 
-    g.setGradientFill (juce::ColourGradient (base.brighter (0.18f), 0.0f, fy, base.darker (0.25f), 0.0f, fy + fh, false));
+    g.setGradientFill (
+        juce::ColourGradient (base.brighter (0.18f), 0.0f, fy, base.darker (0.25f), 0.0f, fy + fh, false));
     g.fillRoundedRectangle (fx, fy, fw, fh, 2.0f);
 
     g.setColour (palette::white.withAlpha (0.12f));
@@ -114,7 +119,8 @@ void VelmorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     g.setColour (palette::black);
     g.fillRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 2.0f);
 
-    g.setGradientFill (juce::ColourGradient (palette::comboTop, 0.0f, 0.5f, palette::comboBottom, 0.0f, h - 0.5f, false));
+    g.setGradientFill (
+        juce::ColourGradient (palette::comboTop, 0.0f, 0.5f, palette::comboBottom, 0.0f, h - 0.5f, false));
     g.fillRoundedRectangle (2.0f, 2.0f, juce::jmax (0.0f, w - 4.0f), juce::jmax (0.0f, h - 4.0f), 1.5f);
 
     g.setColour (palette::white.withAlpha (over ? 0.22f : 0.09f));
@@ -210,7 +216,8 @@ void VelmorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
 
     for (int i = 0; i <= 10; ++i)
     {
-        const auto p = onCircle (cx, cy, r + 2.5f, rotaryStartAngle + (float) i * (rotaryEndAngle - rotaryStartAngle) / 10.0f);
+        const auto p =
+            onCircle (cx, cy, r + 2.5f, rotaryStartAngle + (float) i * (rotaryEndAngle - rotaryStartAngle) / 10.0f);
         g.setColour (palette::text.withAlpha (i % 5 == 0 ? 0.8f : 0.4f));
         g.fillEllipse (p.x - 0.9f, p.y - 0.9f, 1.8f, 1.8f);
     }
@@ -233,8 +240,8 @@ void VelmorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     }
 
     const float C = 0.68f * R;
-    g.setGradientFill (juce::ColourGradient (palette::knobCapLight, cx - 0.4f * C, cy - C,
-                                             palette::knobCapDark, cx + 0.3f * C, cy + C, true));
+    g.setGradientFill (juce::ColourGradient (palette::knobCapLight, cx - 0.4f * C, cy - C, palette::knobCapDark,
+                                             cx + 0.3f * C, cy + C, true));
     g.fillEllipse (cx - C, cy - C, 2.0f * C, 2.0f * C);
     g.setColour (palette::black.withAlpha (0.8f));
     g.drawEllipse (cx - C, cy - C, 2.0f * C, 2.0f * C, 1.0f);

@@ -25,7 +25,7 @@ public:
 
     VelmorProcessor& processor;
     const bool isPitch;
-    float value = 0.0f;          // pitch -1 ... +1, modulation 0 ... 1
+    float value = 0.0f; // pitch -1 ... +1, modulation 0 ... 1
     float dragStartValue = 0.0f;
     bool dragging = false;
 

@@ -16,11 +16,13 @@ juce::AudioBuffer<float> renderBlock (VelmorProcessor& p, int samples, juce::Mid
 }
 
 // The engine rendered directly, in chunks of at most 32 split at the note-on, is what the callback must give.
-void renderReference (SynthEngine& e, std::vector<float>& l, std::vector<float>& r, int n, int noteAt, int note, float velocity)
+void renderReference (SynthEngine& e, std::vector<float>& l, std::vector<float>& r, int n, int noteAt, int note,
+                      float velocity)
 {
     l.assign ((size_t) n, 0.0f);
     r.assign ((size_t) n, 0.0f);
-    const auto run = [&] (int from, int to) {
+    const auto run = [&] (int from, int to)
+    {
         for (int pos = from; pos < to; pos += 32)
             e.render (l.data() + pos, r.data() + pos, std::min (32, to - pos));
     };
@@ -76,7 +78,8 @@ TEST (AudioCallback, EventsBeforeAndBeyondTheBlock)
     EXPECT_EQ (p.uiActiveVoices.load(), 1);
 
     // Stamped before the block: handled before anything is rendered, exactly like an event at sample 0.
-    const auto playAt = [] (int position) {
+    const auto playAt = [] (int position)
+    {
         VelmorProcessor q;
         prepareAtDefaults (q);
         juce::MidiBuffer midi;
@@ -200,7 +203,8 @@ TEST (AudioCallback, MonoFoldingAndExtraChannels)
 {
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 110), 0);
-    const auto play = [&] (int channels) {
+    const auto play = [&] (int channels)
+    {
         VelmorProcessor p;
         prepareAtDefaults (p);
         setParam (p, P::uni_spread, 1.0f);

@@ -30,7 +30,10 @@ juce::String textOf (const juce::MemoryBlock& block)
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
 }
 
-float valueOf (VelmorProcessor& p, int index) { return p.params.getRawParameterValue (kParams[index].id)->load(); }
+float valueOf (VelmorProcessor& p, int index)
+{
+    return p.params.getRawParameterValue (kParams[index].id)->load();
+}
 } // namespace
 
 TEST (InstanceState, AFreshInstanceHoldsDanceBass)
@@ -46,7 +49,8 @@ TEST (InstanceState, AFreshInstanceHoldsDanceBass)
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
     ASSERT_GT (block.getSize(), 9u);
     EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
-    const uint32_t length = (uint32_t) bytes[4] | ((uint32_t) bytes[5] << 8) | ((uint32_t) bytes[6] << 16) | ((uint32_t) bytes[7] << 24);
+    const uint32_t length =
+        (uint32_t) bytes[4] | ((uint32_t) bytes[5] << 8) | ((uint32_t) bytes[6] << 16) | ((uint32_t) bytes[7] << 24);
     ASSERT_EQ (block.getSize(), 8u + length + 1u);
     EXPECT_EQ (bytes[8 + length], 0);
 
@@ -193,7 +197,8 @@ TEST (InstanceState, TheNextBlobHoldsWhatWasApplied)
 
     const juce::String damaged[] = {
         canonicalText.replace ("<PARAM id=\"master\" value=\"0.0\"/>", "<PARAM id=\"master\" value=\"abc\"/>"),
-        canonicalText.replace ("<VELMOR ", "<VELMOR foreign=\"1\" ").replace ("</VELMOR>", "<FOREIGN a=\"b\"/></VELMOR>"),
+        canonicalText.replace ("<VELMOR ", "<VELMOR foreign=\"1\" ")
+            .replace ("</VELMOR>", "<FOREIGN a=\"b\"/></VELMOR>"),
         canonicalText.replace ("presetName=\"Dance Bass\" presetBank=\"Velmor Factory\"",
                                "presetBank=\"Velmor Factory\" presetName=\"Dance Bass\""),
     };

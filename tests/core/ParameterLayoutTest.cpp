@@ -55,10 +55,10 @@ TEST (ParameterLayout, HostValueTextsComeFromTheTableRules)
 {
     VelmorProcessor p;
     const HostTextCase cases[] = {
-        { P::master, 0.7f, "-2.1 dB" }, { P::vcf_freq, 0.65f, "1.58 kHz" }, { P::hpf, 0.0f, "FLAT" },
-        { P::d1_tune, 12.0f, "+12 st" }, { P::d1_tune, 0.0f, "0 st" },      { P::arp_range, 1.0f, "1 oct" },
-        { P::poly, 8.0f, "8" },           { P::chorus, 1.0f, "I" },          { P::keymode, 1.0f, "MONO" },
-        { P::dly_ping, 1.0f, "On" },      { P::dly_ping, 0.0f, "Off" },
+        { P::master, 0.7f, "-2.1 dB" },  { P::vcf_freq, 0.65f, "1.58 kHz" }, { P::hpf, 0.0f, "FLAT" },
+        { P::d1_tune, 12.0f, "+12 st" }, { P::d1_tune, 0.0f, "0 st" },       { P::arp_range, 1.0f, "1 oct" },
+        { P::poly, 8.0f, "8" },          { P::chorus, 1.0f, "I" },           { P::keymode, 1.0f, "MONO" },
+        { P::dly_ping, 1.0f, "On" },     { P::dly_ping, 0.0f, "Off" },
     };
     for (const auto& c : cases)
     {

@@ -9,9 +9,18 @@ namespace
 {
 constexpr int32_t kOne = 1 << 24;
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
-double real (int32_t v) { return v / 16777216.0; }
-double db (double ratio) { return 20.0 * std::log10 (ratio); }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
+double real (int32_t v)
+{
+    return v / 16777216.0;
+}
+double db (double ratio)
+{
+    return 20.0 * std::log10 (ratio);
+}
 
 TEST (VelocityFactor, OneMinusAmountTimesMissingVelocity)
 {
@@ -20,7 +29,8 @@ TEST (VelocityFactor, OneMinusAmountTimesMissingVelocity)
         double amount, velocity, expected;
     };
     const Case cases[] = {
-        { 0.0, 0.0, 1.0 }, { 1.0, 1.0, 1.0 }, { 1.0, 0.5, 0.5 }, { 1.0, 0.0, 0.0 }, { 0.5, 0.0, 0.5 }, { 0.3, 0.6, 0.88 },
+        { 0.0, 0.0, 1.0 }, { 1.0, 1.0, 1.0 }, { 1.0, 0.5, 0.5 },
+        { 1.0, 0.0, 0.0 }, { 0.5, 0.0, 0.5 }, { 0.3, 0.6, 0.88 },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (real (velocityFactor (q24 (c.amount), q24 (c.velocity))), c.expected, 1e-6)

@@ -12,7 +12,7 @@ namespace
 struct Event
 {
     int at;
-    int note;       // the key, or -1 for a mod-wheel move (an event that only splits the block)
+    int note; // the key, or -1 for a mod-wheel move (an event that only splits the block)
     bool on = true;
 };
 

@@ -13,7 +13,10 @@ constexpr double kRate = 48000.0;
 constexpr int32_t kHalfDepth = 1 << 23;
 constexpr int32_t kGlideSlack = 2000; // the integer glide rests within this of its target
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
 
 struct Signal
 {
@@ -88,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, ChorusModeTest,
                           ::testing::Values (ModeCase { 1, 0.513, 3.505 - 1.845 * 1.3, 3.505 + 1.845 * 1.3, false },
                                              ModeCase { 2, 0.863, 3.505 - 1.845 * 1.3, 3.505 + 1.845 * 1.3, false },
                                              ModeCase { 3, 9.75, 3.5 - 0.2 * 1.3, 3.5 + 0.2 * 1.3, false },
-                                             ModeCase { 4, 0.7, 0.86, 3.5, true },
-                                             ModeCase { 5, 1.0, 1.2, 3.45, true },
+                                             ModeCase { 4, 0.7, 0.86, 3.5, true }, ModeCase { 5, 1.0, 1.2, 3.45, true },
                                              ModeCase { 7, 0.513, 1.66, 5.35, true }));
 
 TEST_F (ChorusTest, SweepNeverReachesBelowSixTenthsOfAMillisecond)

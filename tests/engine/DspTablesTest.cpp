@@ -8,7 +8,10 @@
 
 namespace
 {
-int64_t q (double v, double scale) { return std::llround (v * scale); }
+int64_t q (double v, double scale)
+{
+    return std::llround (v * scale);
+}
 
 const double kQ24 = 16777216.0;
 const double kQ30 = 1073741824.0;
@@ -75,9 +78,13 @@ TEST (DspTables, EntriesAreTheirExactValuesRoundedAndClearOfBoundaries)
         double clearance = 1.0;
         int at = -1;
     };
-    Worst worst[] = { { "expTable", 1e-5 }, { "tanhTable", 1e-6 }, { "tanhAsymTable", 1e-6 },
-                      { "tanhSoftTable", 1e-6 }, { "sineTable", 1e-6 } };
-    const auto check = [&worst] (int table, int index, int64_t entry, DoubleDouble exact) {
+    Worst worst[] = { { "expTable", 1e-5 },
+                      { "tanhTable", 1e-6 },
+                      { "tanhAsymTable", 1e-6 },
+                      { "tanhSoftTable", 1e-6 },
+                      { "sineTable", 1e-6 } };
+    const auto check = [&worst] (int table, int index, int64_t entry, DoubleDouble exact)
+    {
         const Rounded r = roundExact (exact);
         EXPECT_EQ (entry, r.entry) << worst[table].table << "[" << index << "]";
         if (r.clearance < worst[table].clearance)
@@ -101,8 +108,8 @@ TEST (DspTables, EntriesAreTheirExactValuesRoundedAndClearOfBoundaries)
         check (4, k, t.sineTable[k], dd::scale (pmath::sinWide (2.0 * M_PI * k / 1024.0), kQ24));
 
     for (const Worst& w : worst)
-        EXPECT_GT (w.clearance, w.margin) << w.table << "[" << w.at << "] lies " << w.clearance
-                                          << " of its last bit from a rounding boundary";
+        EXPECT_GT (w.clearance, w.margin)
+            << w.table << "[" << w.at << "] lies " << w.clearance << " of its last bit from a rounding boundary";
 }
 
 TEST (DspTables, SineTableCoversOneCycle)
@@ -118,11 +125,14 @@ TEST (DspTables, SineTableCoversOneCycle)
 TEST (DspTables, StepResidualIsBandLimitedUnitStepMinusStep)
 {
     const DspTables& t = DspTables::get();
-    EXPECT_EQ (t.blepTable[0][0], 0);         // x = −2
-    EXPECT_EQ (t.blepTable[3][1024], 0);      // x = 2
+    EXPECT_EQ (t.blepTable[0][0], 0);                    // x = −2
+    EXPECT_EQ (t.blepTable[3][1024], 0);                 // x = 2
     EXPECT_EQ (t.blepTable[1][0], q (1.0 / 24.0, kQ24)); // x = −1 from both formulas
     EXPECT_EQ (t.blepTable[0][1024], t.blepTable[1][0]);
-    EXPECT_EQ (t.blepTable[1][1023], q ((4 * -1.0 / 1024 - 2 * std::pow (-1.0 / 1024, 3) - 0.75 * std::pow (1.0 / 1024, 4) + 2.75) / 6 + 1.0 / 24, kQ24));
+    EXPECT_EQ (
+        t.blepTable[1][1023],
+        q ((4 * -1.0 / 1024 - 2 * std::pow (-1.0 / 1024, 3) - 0.75 * std::pow (1.0 / 1024, 4) + 2.75) / 6 + 1.0 / 24,
+           kQ24));
     EXPECT_EQ (t.blepTable[2][0], -(1 << 23)); // x = 0: the residual jumps from +0.5 to −0.5
     EXPECT_EQ (t.blepTable[1][1024], -(1 << 23));
     EXPECT_EQ (t.blepTable[3][512], q (-std::pow (0.5, 4) / 24, kQ24)); // x = 1.5
@@ -155,7 +165,8 @@ TEST (TableLookup, InterpolatesAndClipsAtEight)
     EXPECT_EQ (tableLookup (tanh, -0x8000000), tanh[0]);
     EXPECT_EQ (tableLookup (tanh, INT32_MIN), tanh[0]);
     EXPECT_EQ (tableLookup (tanh, INT32_MAX), tanh[4096]);
-    EXPECT_EQ (tableLookup (tanh, 0x7ffffff), tanh[4095] + (int32_t) (((int64_t) (tanh[4096] - tanh[4095]) * 0xffff) >> 16));
+    EXPECT_EQ (tableLookup (tanh, 0x7ffffff),
+               tanh[4095] + (int32_t) (((int64_t) (tanh[4096] - tanh[4095]) * 0xffff) >> 16));
     // A negative input between entries interpolates upward from the entry below.
     const int32_t x = -(3 << 16) - 100;
     const int i = (x + 0x8000000) >> 16;
@@ -163,7 +174,8 @@ TEST (TableLookup, InterpolatesAndClipsAtEight)
     EXPECT_EQ (tableLookup (tanh, x), tanh[i] + (int32_t) (((int64_t) (tanh[i + 1] - tanh[i]) * (x & 0xffff)) >> 16));
     // Between entries the interpolation stays close to the function itself.
     EXPECT_NEAR (tableLookup (tanh, 1 << 20), std::tanh (1.0 / 16.0) * 16777216.0, 4.0);
-    EXPECT_NEAR (tableLookup (tanh, -(5 << 22) + 12345), std::tanh ((-(5 << 22) + 12345) / 16777216.0) * 16777216.0, 20.0);
+    EXPECT_NEAR (tableLookup (tanh, -(5 << 22) + 12345), std::tanh ((-(5 << 22) + 12345) / 16777216.0) * 16777216.0,
+                 20.0);
 }
 
 TEST (DspTables, BuiltOnceForAllThreads)

@@ -134,7 +134,8 @@ TEST_F (EngineEffects, ChorusAndWarmthShapeTheNote)
     render (4800);
     const std::vector<float> plain = left;
 
-    const auto renderWith = [this] (int p, float value) {
+    const auto renderWith = [this] (int p, float value)
+    {
         SynthEngine other;
         std::vector<float> values = params;
         values[(size_t) p] = value;

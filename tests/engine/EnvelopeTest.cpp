@@ -171,14 +171,10 @@ TEST_F (EnvelopeFixture, CoefficientIndicesWithKeyFollowAndTolerance)
         int shift; // steps subtracted from every index
     };
     const Case cases[] = {
-        { 0.0f, 84, 0, 0 },
-        { 1.0f, 60, 0, 0 },
-        { 1.0f, 84, 0, 256 },   // two octaves up: times halved
-        { 1.0f, 36, 0, -256 },  // two octaves down: times doubled
-        { 0.5f, 72, 0, 64 },
-        { 1.0f, 61, 0, 10 },    // 256 × 65536 / 1572864 = 10.67, truncated
-        { 1.0f, 59, 0, -10 },
-        { 0.0f, 60, 37, -37 },  // tolerance lengthens every time
+        { 0.0f, 84, 0, 0 },    { 1.0f, 60, 0, 0 },    { 1.0f, 84, 0, 256 }, // two octaves up: times halved
+        { 1.0f, 36, 0, -256 },                                              // two octaves down: times doubled
+        { 0.5f, 72, 0, 64 },   { 1.0f, 61, 0, 10 },                         // 256 × 65536 / 1572864 = 10.67, truncated
+        { 1.0f, 59, 0, -10 },  { 0.0f, 60, 37, -37 },                       // tolerance lengthens every time
     };
     for (const Case& c : cases)
     {

@@ -13,8 +13,14 @@ constexpr int32_t kOne = 1 << 24;
 constexpr double kOsRate = 192000.0;
 constexpr double kPi = 3.14159265358979323846;
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
-double real (int32_t v) { return v / 16777216.0; }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
+double real (int32_t v)
+{
+    return v / 16777216.0;
+}
 
 // ---------------------------------------------------------------- high-pass and bass boost
 
@@ -58,7 +64,7 @@ struct BoostCase
 TEST (BassBoost, RaisesLowsUpToTwoPointNineTimes)
 {
     const BoostCase cases[] = {
-        { 0.0, 0.0, 1.0, 1e-4 },  { 1.0, 0.0, 2.9, 1e-3 },   { 0.5, 0.0, 1.95, 1e-3 },
+        { 0.0, 0.0, 1.0, 1e-4 },   { 1.0, 0.0, 2.9, 1e-3 },     { 0.5, 0.0, 1.95, 1e-3 },
         { 1.0, 10.0, 2.89, 0.02 }, { 1.0, 20000.0, 1.0, 0.02 },
     };
     const int32_t coef = onePoleCoefficient (110.0, kOsRate);
@@ -111,7 +117,8 @@ protected:
         const int n = 40000;
         for (int i = 0; i < n; ++i)
         {
-            const double y = real (ladderStep (ladder, settings, q24 (amplitude * std::sin (2 * kPi * hz * i / kOsRate)), g));
+            const double y =
+                real (ladderStep (ladder, settings, q24 (amplitude * std::sin (2 * kPi * hz * i / kOsRate)), g));
             if (i > n / 2)
             {
                 lo = std::min (lo, y);
@@ -283,16 +290,16 @@ TEST (CutoffCoefficient, InterpolatesAndClampsToTheTable)
         int32_t expected;
     };
     const Case cases[] = {
-        { -5000000, 0 },                 // below the table
-        { 255, 0 },                      // under 1/256 semitone
-        { 256, 62 },                     // 1/16 of the way to entry 1
-        { 16 * 256, 1000 },              // one entry is 1/16 semitone
-        { 16 * 256 + 8 * 256, 1500 },    // halfway between entries
-        { 124 * 65536, 1984000 },        // 124 semitones
-        { 9830399, 2399000 + 937 },      // just under 150 semitones
-        { 9830655, 2400000 },            // the last entry
-        { 9830656, 2400000 },            // clamped
-        { 400 * 65536, 2400000 },        // far above
+        { -5000000, 0 },              // below the table
+        { 255, 0 },                   // under 1/256 semitone
+        { 256, 62 },                  // 1/16 of the way to entry 1
+        { 16 * 256, 1000 },           // one entry is 1/16 semitone
+        { 16 * 256 + 8 * 256, 1500 }, // halfway between entries
+        { 124 * 65536, 1984000 },     // 124 semitones
+        { 9830399, 2399000 + 937 },   // just under 150 semitones
+        { 9830655, 2400000 },         // the last entry
+        { 9830656, 2400000 },         // clamped
+        { 400 * 65536, 2400000 },     // far above
     };
     for (const auto& c : cases)
         EXPECT_EQ (cutoffCoefficient (c.c, table.data(), (int) table.size()), c.expected) << c.c;

@@ -31,9 +31,9 @@ struct Setting
 
 enum class Play : int
 {
-    chord,      // three notes at different velocities, released two thirds in
-    line,       // four overlapping notes one after the other (key modes, portamento)
-    bigChord,   // sixteen notes
+    chord,    // three notes at different velocities, released two thirds in
+    line,     // four overlapping notes one after the other (key modes, portamento)
+    bigChord, // sixteen notes
 };
 
 struct Scenario
@@ -49,7 +49,7 @@ struct Scenario
     bool transportPlaying = false;
 };
 
-constexpr int kSamples = 4800;        // 100 ms at 48 kHz
+constexpr int kSamples = 4800; // 100 ms at 48 kHz
 constexpr int kRelease = 3200;
 constexpr int kChunks[] = { 32, 7, 32, 19, 1, 32, 25, 32, 32, 13 };
 
@@ -86,11 +86,11 @@ Rendered renderScenario (const Scenario& s)
     switch (s.play)
     {
         case Play::chord:
-            events = { { 0, 48, 1.0f }, { 0, 55, 0.6f }, { 96, 64, 0.3f },
+            events = { { 0, 48, 1.0f },     { 0, 55, 0.6f },     { 96, 64, 0.3f },
                        { kRelease, 48, 0 }, { kRelease, 55, 0 }, { kRelease, 64, 0 } };
             break;
         case Play::line:
-            events = { { 0, 45, 0.9f }, { 900, 52, 0.5f }, { 1300, 45, 0 }, { 1800, 57, 1.0f },
+            events = { { 0, 45, 0.9f }, { 900, 52, 0.5f },  { 1300, 45, 0 }, { 1800, 57, 1.0f },
                        { 2100, 52, 0 }, { 2700, 40, 0.7f }, { 3000, 57, 0 }, { 4000, 40, 0 } };
             break;
         case Play::bigChord:
@@ -143,9 +143,9 @@ std::vector<Setting> dry (std::vector<Setting> more)
 // Both DCOs, sub and noise, resonance and drive up.
 std::vector<Setting> fullVoice (std::vector<Setting> more)
 {
-    std::vector<Setting> s = { { P::mix_d2, 0.7f }, { P::d2_wave, 1 }, { P::d2_fine, 7 }, { P::mix_sub, 0.5f },
-                               { P::mix_noise, 0.2f }, { P::vcf_res, 0.7f }, { P::vcf_drive, 0.8f },
-                               { P::pw, 0.3f }, { P::pwm, 0.4f } };
+    std::vector<Setting> s = { { P::mix_d2, 0.7f },    { P::d2_wave, 1 },      { P::d2_fine, 7 },
+                               { P::mix_sub, 0.5f },   { P::mix_noise, 0.2f }, { P::vcf_res, 0.7f },
+                               { P::vcf_drive, 0.8f }, { P::pw, 0.3f },        { P::pwm, 0.4f } };
     s.insert (s.end(), more.begin(), more.end());
     return s;
 }
@@ -168,12 +168,24 @@ const std::vector<Scenario>& scenarios()
         { "triangle", 4, Play::chord, dry ({ { P::d1_wave, 4 } }), 0x04efab5eeb59ccf9ull },
         { "noise waveform", 4, Play::chord, dry ({ { P::d1_wave, 5 } }), 0x09ffc27190cc93bdull },
         { "DCO-2 pulse with envelope PWM and pitch envelope", 4, Play::chord,
-          dry ({ { P::mix_d2, 0.8f }, { P::d2_wave, 1 }, { P::pwm, 0.7f }, { P::pwm_src, 2 }, { P::d2_env, -0.4f },
-                 { P::d1_env, 0.2f }, { P::dco_env_src, 1 }, { P::dco_dyn, 0.6f }, { P::d2_range, 3 } }),
+          dry ({ { P::mix_d2, 0.8f },
+                 { P::d2_wave, 1 },
+                 { P::pwm, 0.7f },
+                 { P::pwm_src, 2 },
+                 { P::d2_env, -0.4f },
+                 { P::d1_env, 0.2f },
+                 { P::dco_env_src, 1 },
+                 { P::dco_dyn, 0.6f },
+                 { P::d2_range, 3 } }),
           0xef1ccb870233a7a1ull },
         { "DCO-2 triangle and noise, mixer envelope", 4, Play::chord,
-          dry ({ { P::mix_d1, 0.5f }, { P::mix_d2, 0.3f }, { P::d2_wave, 4 }, { P::mix_env, 0.6f },
-                 { P::mix_env_src, 1 }, { P::mix_dyn, 0.5f }, { P::d2_tune, -5 } }),
+          dry ({ { P::mix_d1, 0.5f },
+                 { P::mix_d2, 0.3f },
+                 { P::d2_wave, 4 },
+                 { P::mix_env, 0.6f },
+                 { P::mix_env_src, 1 },
+                 { P::mix_dyn, 0.5f },
+                 { P::d2_tune, -5 } }),
           0x6f35510496e51a5dull },
         { "DCO-2 noise and saw plus pulse", 4, Play::chord,
           dry ({ { P::mix_d2, 0.5f }, { P::d2_wave, 5 }, { P::d1_wave, 3 }, { P::d1_range, 1 } }),
@@ -181,15 +193,18 @@ const std::vector<Scenario>& scenarios()
 
         // Cross modulation.
         { "sync 1", 4, Play::chord,
-          dry ({ { P::xmod, 1 }, { P::mix_d2, 1 }, { P::mix_d1, 0.2f }, { P::d2_tune, 7 }, { P::d2_wave, 4 },
+          dry ({ { P::xmod, 1 },
+                 { P::mix_d2, 1 },
+                 { P::mix_d1, 0.2f },
+                 { P::d2_tune, 7 },
+                 { P::d2_wave, 4 },
                  { P::d2_env, 0.5f } }),
           0x4903cd120818ef9dull },
         { "sync 2", 4, Play::chord,
           dry ({ { P::xmod, 2 }, { P::mix_d2, 0.5f }, { P::d2_range, 1 }, { P::d1_wave, 1 }, { P::pw, 0.5f } }),
           0x037123a41e4c28f9ull },
         { "cross modulation", 4, Play::chord,
-          dry ({ { P::xmod, 3 }, { P::xmod_depth, 0.8f }, { P::mix_d2, 0.9f }, { P::d1_wave, 2 },
-                 { P::d2_wave, 3 } }),
+          dry ({ { P::xmod, 3 }, { P::xmod_depth, 0.8f }, { P::mix_d2, 0.9f }, { P::d1_wave, 2 }, { P::d2_wave, 3 } }),
           0x53c699456a99e8d5ull },
         { "ring modulation", 4, Play::chord,
           dry ({ { P::xmod, 4 }, { P::xmod_depth, 0.7f }, { P::mix_d2, 0.8f }, { P::d2_tune, 5 } }),
@@ -205,20 +220,34 @@ const std::vector<Scenario>& scenarios()
 
         // Filters and amplifier.
         { "24 dB, resonance and drive", 4, Play::chord,
-          dry ({ { P::vcf_res, 0.85f }, { P::vcf_drive, 0.9f }, { P::vcf_freq, 0.45f }, { P::vcf_env, 0.7f },
-                 { P::vcf_dyn, 0.5f }, { P::vcf_env_src, 1 } }),
+          dry ({ { P::vcf_res, 0.85f },
+                 { P::vcf_drive, 0.9f },
+                 { P::vcf_freq, 0.45f },
+                 { P::vcf_env, 0.7f },
+                 { P::vcf_dyn, 0.5f },
+                 { P::vcf_env_src, 1 } }),
           0xaae3ec43775cd839ull },
         { "12 dB, resonance and drive", 4, Play::chord,
-          dry ({ { P::vcf_slope, 1 }, { P::vcf_res, 0.9f }, { P::vcf_drive, 1 }, { P::vcf_freq, 0.5f },
-                 { P::vcf_env, -0.4f }, { P::vcf_key, 1 } }),
+          dry ({ { P::vcf_slope, 1 },
+                 { P::vcf_res, 0.9f },
+                 { P::vcf_drive, 1 },
+                 { P::vcf_freq, 0.5f },
+                 { P::vcf_env, -0.4f },
+                 { P::vcf_key, 1 } }),
           0x891d67f425e911b1ull },
-        { "HPF and bass boost", 4, Play::chord,
-          dry ({ { P::hpf, 0.6f }, { P::boost, 0.9f }, { P::mix_sub, 0.5f } }), 0x675bf174ee8d6ef5ull },
+        { "HPF and bass boost", 4, Play::chord, dry ({ { P::hpf, 0.6f }, { P::boost, 0.9f }, { P::mix_sub, 0.5f } }),
+          0x675bf174ee8d6ef5ull },
         { "VCA gate mode and dynamics", 4, Play::chord,
           dry ({ { P::vca_mode, 1 }, { P::vca_dyn, 1 }, { P::vca_level, 1 } }), 0x94bf8710c2f753e9ull },
         { "envelope times and key follow", 4, Play::chord,
-          dry ({ { P::e1_a, 0.3f }, { P::e1_d, 0.2f }, { P::e1_key, 1 }, { P::e2_a, 0.25f }, { P::e2_s, 0.3f },
-                 { P::e2_r, 0.2f }, { P::e2_key, 0.7f }, { P::vcf_env, 0.8f } }),
+          dry ({ { P::e1_a, 0.3f },
+                 { P::e1_d, 0.2f },
+                 { P::e1_key, 1 },
+                 { P::e2_a, 0.25f },
+                 { P::e2_s, 0.3f },
+                 { P::e2_r, 0.2f },
+                 { P::e2_key, 0.7f },
+                 { P::vcf_env, 0.8f } }),
           0xae0da1fb83c33e6dull },
 
         // Key modes, unison and portamento.
@@ -242,8 +271,13 @@ const std::vector<Scenario>& scenarios()
         { "global LFO triangle to pitch and cutoff", 4, Play::chord,
           dry ({ { P::lfo_rate, 0.9f }, { P::d1_lfo, 0.5f }, { P::vcf_lfo, 0.5f } }), 0x533a534296875979ull },
         { "key sync LFO sine with delay", 4, Play::chord,
-          dry ({ { P::lfo_mode, 1 }, { P::lfo_wave, 1 }, { P::lfo_rate, 0.95f }, { P::lfo_delay, 0.1f },
-                 { P::d1_lfo, 0.6f }, { P::d2_lfo, 0.3f }, { P::mix_d2, 0.5f } }),
+          dry ({ { P::lfo_mode, 1 },
+                 { P::lfo_wave, 1 },
+                 { P::lfo_rate, 0.95f },
+                 { P::lfo_delay, 0.1f },
+                 { P::d1_lfo, 0.6f },
+                 { P::d2_lfo, 0.3f },
+                 { P::mix_d2, 0.5f } }),
           0x3e0cfe6db4721219ull },
         { "voice LFO random", 4, Play::chord,
           dry ({ { P::lfo_mode, 2 }, { P::lfo_wave, 5 }, { P::lfo_rate, 1 }, { P::vcf_lfo, 0.7f } }),
@@ -255,8 +289,7 @@ const std::vector<Scenario>& scenarios()
           0xf0fd271077f39459ull },
         { "tempo-synced global LFO saw up, transport playing", 4, Play::chord,
           dry ({ { P::lfo_wave, 3 }, { P::lfo_sync, 1 }, { P::lfo_div, 9 }, { P::vcf_lfo, 0.6f } }),
-          0xaf785081b8379e5dull,
-          0.0f, 0.0f, false, true },
+          0xaf785081b8379e5dull, 0.0f, 0.0f, false, true },
         { "pitch bend, bend to VCF, wheel vibrato and wah", 4, Play::chord,
           dry ({ { P::bend_vcf, 0.5f }, { P::mod_vcf, 0.4f }, { P::bend_range, 7 }, { P::lfo_rate, 0.8f } }),
           0x9595aaf27957bd71ull, 0.6f, 0.9f },
@@ -268,8 +301,7 @@ const std::vector<Scenario>& scenarios()
         // Effects.
         { "chorus I", 4, Play::chord, dry ({ { P::chorus, 1 } }), 0xe3fce41961541cd3ull },
         { "chorus II with hiss", 4, Play::chord, dry ({ { P::chorus, 2 }, { P::chorus_depth, 0.9f } }),
-          0x7fd9472f90627316ull,
-          0.0f, 0.0f, true },
+          0x7fd9472f90627316ull, 0.0f, 0.0f, true },
         { "chorus I+II", 4, Play::chord, dry ({ { P::chorus, 3 } }), 0x0a76cd5544a6be16ull },
         { "chorus JX I", 4, Play::chord, dry ({ { P::chorus, 4 }, { P::chorus_depth, 0.2f } }), 0x18359ee1833a5ff7ull },
         { "chorus JX II", 4, Play::chord, dry ({ { P::chorus, 5 } }), 0x01f7296de1bf1d9full },
@@ -277,7 +309,10 @@ const std::vector<Scenario>& scenarios()
           dry ({ { P::dly_on, 1 }, { P::dly_time, 0 }, { P::dly_fb, 0.8f }, { P::dly_mix, 0.6f } }),
           0xf779ef18e6af6332ull },
         { "delay straight, dark", 4, Play::chord,
-          dry ({ { P::dly_on, 1 }, { P::dly_time, 1 }, { P::dly_ping, 0 }, { P::dly_tone, 0.1f },
+          dry ({ { P::dly_on, 1 },
+                 { P::dly_time, 1 },
+                 { P::dly_ping, 0 },
+                 { P::dly_tone, 0.1f },
                  { P::dly_mix, 0.5f } }),
           0x1ec796fb72f1de55ull },
         { "reverb", 4, Play::chord,
@@ -301,7 +336,11 @@ const std::vector<Scenario>& scenarios()
 
 // Each scene in each compiled form of the hot loops: the baseline form and, where the processor has it,
 // the AVX2 form must render the same bits.
-enum class Form { baseline, avx2 };
+enum class Form
+{
+    baseline,
+    avx2
+};
 
 class GoldenRender : public ::testing::TestWithParam<std::tuple<Form, size_t>>
 {
@@ -322,7 +361,8 @@ TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
     EXPECT_GT (r.peak, 0.01f) << s.name << " is silent";
 
     // Asked for by scripts/golden-digests.sh: each scene's rendered digest, one line each.
-    if (const char* path = std::getenv ("VELMOR_GOLDEN_DIGESTS"); path != nullptr && std::get<0> (GetParam()) == Form::baseline)
+    if (const char* path = std::getenv ("VELMOR_GOLDEN_DIGESTS");
+        path != nullptr && std::get<0> (GetParam()) == Form::baseline)
         if (std::FILE* out = std::fopen (path, "a"))
         {
             std::fprintf (out, "%s\t%s\n", s.name, text);

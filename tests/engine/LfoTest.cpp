@@ -47,7 +47,8 @@ TEST (LfoValue, SineInterpolatesBetweenEntries)
     const int32_t* t = DspTables::get().sineTable;
     const uint32_t phase = (100u << 22) + (1u << 21);
     EXPECT_EQ (lfo::value (lfo::sine, phase, 0), t[100] + (int32_t) (((int64_t) 0x8000 * (t[101] - t[100])) >> 16));
-    EXPECT_EQ (lfo::value (lfo::sine, 0xFFFFFFFFu, 0), t[1023] + (int32_t) (((int64_t) 0xffff * (t[1024] - t[1023])) >> 16));
+    EXPECT_EQ (lfo::value (lfo::sine, 0xFFFFFFFFu, 0),
+               t[1023] + (int32_t) (((int64_t) 0xffff * (t[1024] - t[1023])) >> 16));
 }
 
 TEST (LfoRate, FreeRunningAndTempoSynced)
@@ -134,7 +135,7 @@ TEST (GlobalLfo, HostSyncClosesFivePercentPerChunk)
     g.syncTo (0.25, 1.0f);
     EXPECT_EQ (g.phase, (uint32_t) (0x40000000 / 20));
     for (int i = 0; i < 600; ++i)
-        g.syncTo (2.25, 1.0f); // same position within the bar
+        g.syncTo (2.25, 1.0f);                                  // same position within the bar
     EXPECT_NEAR ((double) g.phase, (double) 0x40000000u, 20.0); // stops once err / 20 truncates to 0
     // The difference wraps: a phase just below 2^32 moves forward through 0 to a small target.
     GlobalLfo h;

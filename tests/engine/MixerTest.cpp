@@ -13,11 +13,20 @@ namespace
 {
 constexpr int32_t kOne = 1 << 24;
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
-int32_t mul (int64_t a, int64_t b) { return (int32_t) ((a * b) >> 24); }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
+int32_t mul (int64_t a, int64_t b)
+{
+    return (int32_t) ((a * b) >> 24);
+}
 
 // The noise floor's draw: one xorshift32 step of the voice's state, about ±0.00006.
-int32_t floorDraw (uint32_t& random) { return ((int32_t) fx::xorshift32 (random)) >> 21; }
+int32_t floorDraw (uint32_t& random)
+{
+    return ((int32_t) fx::xorshift32 (random)) >> 21;
+}
 
 class MixerTest : public ::testing::Test
 {
@@ -32,7 +41,7 @@ protected:
         v.dco2.phase = 0x9abcdef0u;
         v.dco1.sawCurvature = 600000;
         v.dco2.sawCurvature = 700000;
-        v.inc1 = 1 << 25;            // 128 samples per cycle
+        v.inc1 = 1 << 25; // 128 samples per cycle
         v.inc2 = (uint32_t) (1.5 * (1 << 25));
         v.pwThreshold = 0x60000000u;
         v.dco2Level = q24 (0.7);
@@ -82,7 +91,8 @@ TEST_F (MixerTest, Sync1ResetsDco2AtEveryWrapOfDco1)
     for (int i = 0; i < 600; ++i)
     {
         const int32_t d1 = oscillatorStep (expect.dco1, expect.inc1, bp.wave1, expect.pwThreshold);
-        const int32_t d2 = syncedStep (expect.dco2, expect.inc2, bp.wave2, expect.pwThreshold, expect.dco1.wrapFraction);
+        const int32_t d2 =
+            syncedStep (expect.dco2, expect.inc2, bp.wave2, expect.pwThreshold, expect.dco1.wrapFraction);
         const int32_t h = mul (v.dco2Level, d2) + mul (d1, bp.levelD1) + floorDraw (expect.random);
         ASSERT_EQ (mixSources (v, bp), h) << i;
         if (v.dco1.wrapFraction >= 0)
@@ -102,7 +112,8 @@ TEST_F (MixerTest, Sync2ResetsDco1AtEveryWrapOfDco2)
     for (int i = 0; i < 600; ++i)
     {
         const int32_t d2 = oscillatorStep (expect.dco2, expect.inc2, bp.wave2, expect.pwThreshold);
-        const int32_t d1 = syncedStep (expect.dco1, expect.inc1, bp.wave1, expect.pwThreshold, expect.dco2.wrapFraction);
+        const int32_t d1 =
+            syncedStep (expect.dco1, expect.inc1, bp.wave1, expect.pwThreshold, expect.dco2.wrapFraction);
         const int32_t h = mul (v.dco2Level, d2) + mul (d1, bp.levelD1) + floorDraw (expect.random);
         ASSERT_EQ (mixSources (v, bp), h) << i;
         if (v.dco2.wrapFraction >= 0)

@@ -160,7 +160,8 @@ TEST_F (NoteHandling, UnisonSpreadsDetuneAndPan)
     EXPECT_EQ (voice (2).unisonDetune, -outer);
     EXPECT_EQ (voice (0).panLeft, (int32_t) std::llround ((double) (1.41421356f * 16777216.0f)));
     EXPECT_EQ (voice (0).panRight, 0);
-    EXPECT_EQ (voice (2).panLeft, (int32_t) std::llround ((double) (cosf (0.5f * 3.14159265358979323846f) * 1.41421356f * 16777216.0f)));
+    EXPECT_EQ (voice (2).panLeft,
+               (int32_t) std::llround ((double) (cosf (0.5f * 3.14159265358979323846f) * 1.41421356f * 16777216.0f)));
     EXPECT_NEAR (voice (1).panLeft, 1 << 24, 2);
     EXPECT_EQ (voice (1).panLeft, voice (1).panRight);
     for (int k = 0; k < 3; ++k)
@@ -176,7 +177,8 @@ TEST_F (NoteHandling, UnisonSpreadsDetuneAndPan)
 
 TEST_F (NoteHandling, LevelTrimIsFixedPerSlotAndNote)
 {
-    auto expected = [] (uint32_t slot, uint32_t note) {
+    auto expected = [] (uint32_t slot, uint32_t note)
+    {
         uint32_t h = (slot * 40503u) ^ (note * 0x9E3779B1u);
         h = (h ^ (h >> 13)) * 0x5BD1E995u;
         return (int32_t) (((((int64_t) ((h ^ (h >> 15)) & 0xFFFF)) - 32768) * 599186 >> 15) + (1 << 24));
@@ -395,7 +397,8 @@ TEST_F (NoteHandling, GlideParametersFromTheSmoothedTime)
     render (32);
     const float T = 3.0f * 0.5f * 0.5f * 0.5f + 0.004f;
     const BlockParams& bp = engine->getBlockParams();
-    EXPECT_EQ (bp.glideCoef, (int32_t) std::llround ((1.0 - std::exp (-1.0 / (0.33 * (double) T * 48000.0))) * 1073741824.0));
+    EXPECT_EQ (bp.glideCoef,
+               (int32_t) std::llround ((1.0 - std::exp (-1.0 / (0.33 * (double) T * 48000.0))) * 1073741824.0));
     EXPECT_EQ (bp.glideRate, (int32_t) std::llround (786432.0 / (48000.0 * (double) T)));
     set (P::porta, 0.0f);
     engine->prepare (48000.0);

@@ -13,12 +13,18 @@ namespace
 constexpr int64_t kCycle = int64_t (1) << 32;
 constexpr int32_t kOne = 1 << 24;
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
 
 // 440 Hz at 4 × 48 kHz with 40 fraction bits.
 const int64_t kBase = std::llround (440.0 / (4.0 * 48000.0) * 1099511627776.0);
 
-const DspTables& tables() { return DspTables::get(); }
+const DspTables& tables()
+{
+    return DspTables::get();
+}
 
 // ---------------------------------------------------------------- pitchToIncrement
 
@@ -78,7 +84,7 @@ TEST (PitchToIncrement, OctaveShiftIsLimitedToFive)
 
 TEST (PulseThreshold, WidthControlMapsToDuty)
 {
-    EXPECT_EQ (pulseThreshold (0), 0x80000000u);                              // 50 %
+    EXPECT_EQ (pulseThreshold (0), 0x80000000u);                             // 50 %
     EXPECT_EQ (pulseThreshold (kOne), (uint32_t) (0x800000 - 7801405) << 8); // 3.5 %
     EXPECT_NEAR (pulseThreshold (kOne / 2) / 4294967296.0, 0.5 - 0.465 * 0.5, 1e-6);
     EXPECT_EQ (pulseThreshold (-kOne), pulseThreshold (0));
@@ -262,14 +268,24 @@ TEST (OscillatorCorrections, EveryWaveformAddsItsResiduals)
     const CorrectionCase cases[] = {
         { "saw without a wrap", wave::saw, 1000, n, half, k, {} },
         { "saw wrap", wave::saw, atWrap, n, half, 0, { { false, -two, 0 } } },
-        { "curved saw wrap", wave::saw, halfBeforeWrap, n, half, k,
+        { "curved saw wrap",
+          wave::saw,
+          halfBeforeWrap,
+          n,
+          half,
+          k,
           { { false, -two, 0x8000 }, { true, bend, 0x8000 } } },
         { "pulse falling edge", wave::pulse, t - n, n, t, 0, { { false, -two, 0 } } },
         { "pulse rising edge", wave::pulse, halfBeforeWrap, n, t, 0, { { false, two, 0x8000 } } },
         { "square falling edge", wave::square, half - n / 2, n, t, 0, { { false, -two, 0x8000 } } },
         { "square rising edge", wave::square, atWrap, n, t, 0, { { false, two, 0 } } },
         { "saw+pulse edge", wave::sawPulse, t - n / 4, n, t, k, { { false, -20803748, 0xc000 } } },
-        { "saw+pulse wrap", wave::sawPulse, atWrap, n, t, k,
+        { "saw+pulse wrap",
+          wave::sawPulse,
+          atWrap,
+          n,
+          t,
+          k,
           { { true, (int32_t) (((int64_t) bend * 10401874) >> 24), 0 } } },
         { "saw+pulse wrap without curvature", wave::sawPulse, atWrap, n, t, 0, {} },
         { "triangle peak", wave::tri, half - n, n, t, 0, { { true, (int32_t) (n / 32), 0 } } },
@@ -285,14 +301,24 @@ TEST (OscillatorCorrections, TwoEventsInOneStep)
     const uint32_t n = 0x40000000u;
     const uint32_t t = 0x10000000u;
     const int32_t two = 2 * kOne;
-    expectCorrections ({ "pulse wrap and edge", wave::pulse, (uint32_t) (kCycle - n / 2), n, t, 0,
+    expectCorrections ({ "pulse wrap and edge",
+                         wave::pulse,
+                         (uint32_t) (kCycle - n / 2),
+                         n,
+                         t,
+                         0,
                          { { false, two, 0x8000 }, { false, -two, 0x4000 } } });
 
     // a triangle faster than half a cycle per step passes the wrap and the trough
     const uint32_t nt = 0xc0000000u;
     const uint32_t start = 0xe0000000u;
     const int64_t e = (int64_t) start + nt;
-    expectCorrections ({ "triangle wrap and trough", wave::tri, start, nt, t, 0,
+    expectCorrections ({ "triangle wrap and trough",
+                         wave::tri,
+                         start,
+                         nt,
+                         t,
+                         0,
                          { { true, -(int32_t) (nt / 32), ((e - kCycle) << 16) / nt },
                            { true, (int32_t) (nt / 32), ((e - 3 * (kCycle / 2)) << 16) / nt } } });
 }
@@ -523,7 +549,8 @@ TEST (SyncedStep, TriangleResetOnARisingSlopeBendsTheSlope)
     const int32_t jumpR = kOne - naiveWave (probe, 0xc0000000u + n, wave::tri, 0);
     const int32_t jumpF = kOne - naiveWave (probe, 0x40000000u + n, wave::tri, 0);
     const int32_t bend = -2 * (int32_t) (n >> 6);
-    EXPECT_EQ (rising.queue[2], (int32_t) ((((int64_t) jumpR * blep[3][0]) >> 24) + (((int64_t) bend * blamp[3][0]) >> 24)));
+    EXPECT_EQ (rising.queue[2],
+               (int32_t) ((((int64_t) jumpR * blep[3][0]) >> 24) + (((int64_t) bend * blamp[3][0]) >> 24)));
     EXPECT_EQ (falling.queue[2], (int32_t) (((int64_t) jumpF * blep[3][0]) >> 24));
 }
 

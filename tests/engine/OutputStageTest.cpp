@@ -60,7 +60,8 @@ TEST (OutputStage, SoftClipPassesUpToPointNineThenBends)
 
 TEST_F (OutputStageFixture, ReleaseCoefficientIs150ms)
 {
-    EXPECT_EQ (stage.releaseCoefficient(), (int32_t) std::llround ((1.0 - std::exp (-1.0 / (0.15 * 48000.0))) * 1073741824.0));
+    EXPECT_EQ (stage.releaseCoefficient(),
+               (int32_t) std::llround ((1.0 - std::exp (-1.0 / (0.15 * 48000.0))) * 1073741824.0));
 }
 
 TEST_F (OutputStageFixture, FullScaleAtFullMasterIsHeldAtThreshold)

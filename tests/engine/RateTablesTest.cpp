@@ -7,7 +7,10 @@
 
 namespace
 {
-int32_t expected (double x) { return (int32_t) std::llround (x * 1073741824.0); }
+int32_t expected (double x)
+{
+    return (int32_t) std::llround (x * 1073741824.0);
+}
 
 class RateTablesAt : public ::testing::TestWithParam<double>
 {

@@ -35,7 +35,10 @@ int64_t energy (const std::vector<int32_t>& x, int from, int to)
     return e;
 }
 
-bool silent (const std::vector<int32_t>& x) { return std::all_of (x.begin(), x.end(), [] (int32_t v) { return v == 0; }); }
+bool silent (const std::vector<int32_t>& x)
+{
+    return std::all_of (x.begin(), x.end(), [] (int32_t v) { return v == 0; });
+}
 
 class ReverbTest : public ::testing::Test
 {
@@ -161,7 +164,8 @@ TEST_F (ReverbTest, FirstReflectionWaitsForPreDelayAndShortestLine)
 
 TEST_F (ReverbTest, LargerRoomsRingLonger)
 {
-    const auto decayRatio = [] (double size) {
+    const auto decayRatio = [] (double size)
+    {
         Reverb r;
         r.prepare (kRate);
         r.update (size, 0.4);
@@ -173,8 +177,8 @@ TEST_F (ReverbTest, LargerRoomsRingLonger)
     };
     const double small = decayRatio (0.0);
     const double large = decayRatio (1.0);
-    EXPECT_LT (small, 0.01);  // RT60 0.5 s: gone one second later
-    EXPECT_GT (large, 0.15);  // RT60 8 s: under 7 dB down a second later, before damping
+    EXPECT_LT (small, 0.01); // RT60 0.5 s: gone one second later
+    EXPECT_GT (large, 0.15); // RT60 8 s: under 7 dB down a second later, before damping
 }
 
 TEST_F (ReverbTest, TurningOffFadesThenBypassesWithTheTailKept)

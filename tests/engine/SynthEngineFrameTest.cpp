@@ -252,8 +252,8 @@ TEST_F (EngineFrame, ToleranceOffsetsStayWithinTheirRanges)
     {
         Voice v = engine->getVoice (slot);
         applyTolerance (v, 1 << 24);
-        EXPECT_LE (std::abs (v.pitchTolerance), 2294 / 1);     // ±0.035 semitone
-        EXPECT_LE (std::abs (v.cutoffTolerance), 2 * 65536);   // ±2 semitones
+        EXPECT_LE (std::abs (v.pitchTolerance), 2294 / 1);   // ±0.035 semitone
+        EXPECT_LE (std::abs (v.cutoffTolerance), 2 * 65536); // ±2 semitones
         EXPECT_LE (std::abs (v.envTolerance), 50);
         EXPECT_LE (std::abs (v.pwTolerance), 503316);
         EXPECT_EQ (v.cutoffTolerance, (int32_t) (((int64_t) (1 << 24) * v.tolCutoff) >> 31));
@@ -302,7 +302,7 @@ TEST (Drift, WandersWithinBoundsAndRenewsTargets)
             last = v.driftTarget[0];
         }
     }
-    EXPECT_GE (renewals, 3);  // every 0.25 … 1.25 s
+    EXPECT_GE (renewals, 3); // every 0.25 … 1.25 s
     EXPECT_LE (renewals, 20);
 
     bp.driftAmount = 0;

@@ -33,23 +33,23 @@ TEST_P (DelayTimeTest, NoteValueAtTempo)
 }
 
 INSTANTIATE_TEST_SUITE_P (NoteValues, DelayTimeTest,
-                          ::testing::Values (DelayTimeCase { 0, 120.0, 0.0625 },       // 1/32
-                                             DelayTimeCase { 1, 120.0, 1.0 / 12.0 },   // 1/16T
-                                             DelayTimeCase { 2, 120.0, 0.125 },        // 1/16
-                                             DelayTimeCase { 3, 120.0, 1.0 / 6.0 },    // 1/8T
-                                             DelayTimeCase { 4, 120.0, 0.1875 },       // 1/16D
-                                             DelayTimeCase { 5, 120.0, 0.25 },         // 1/8
-                                             DelayTimeCase { 6, 120.0, 1.0 / 3.0 },    // 1/4T
-                                             DelayTimeCase { 7, 120.0, 0.375 },        // 1/8D
-                                             DelayTimeCase { 8, 120.0, 0.5 },          // 1/4
-                                             DelayTimeCase { 9, 120.0, 0.75 },         // 1/4D
-                                             DelayTimeCase { 10, 120.0, 1.0 },         // 1/2
+                          ::testing::Values (DelayTimeCase { 0, 120.0, 0.0625 },     // 1/32
+                                             DelayTimeCase { 1, 120.0, 1.0 / 12.0 }, // 1/16T
+                                             DelayTimeCase { 2, 120.0, 0.125 },      // 1/16
+                                             DelayTimeCase { 3, 120.0, 1.0 / 6.0 },  // 1/8T
+                                             DelayTimeCase { 4, 120.0, 0.1875 },     // 1/16D
+                                             DelayTimeCase { 5, 120.0, 0.25 },       // 1/8
+                                             DelayTimeCase { 6, 120.0, 1.0 / 3.0 },  // 1/4T
+                                             DelayTimeCase { 7, 120.0, 0.375 },      // 1/8D
+                                             DelayTimeCase { 8, 120.0, 0.5 },        // 1/4
+                                             DelayTimeCase { 9, 120.0, 0.75 },       // 1/4D
+                                             DelayTimeCase { 10, 120.0, 1.0 },       // 1/2
                                              DelayTimeCase { 10, 30.0, 4.0 },
-                                             DelayTimeCase { 10, 20.0, 4.0 },          // clamped
+                                             DelayTimeCase { 10, 20.0, 4.0 }, // clamped
                                              DelayTimeCase { 9, 30.0, 3.0 },
-                                             DelayTimeCase { 0, 999.0, 0.01 },         // clamped
-                                             DelayTimeCase { 0, 0.0, 4.0 },            // no tempo: longest
-                                             DelayTimeCase { -3, 120.0, 0.0625 },      // index clamped
+                                             DelayTimeCase { 0, 999.0, 0.01 },    // clamped
+                                             DelayTimeCase { 0, 0.0, 4.0 },       // no tempo: longest
+                                             DelayTimeCase { -3, 120.0, 0.0625 }, // index clamped
                                              DelayTimeCase { 14, 120.0, 1.0 }));
 
 TEST (DelayLineTest, LengthsArePowersOfTwoStrictlyAbove)
@@ -65,8 +65,8 @@ TEST (DelayLineTest, ReadsInterpolateAndWrapBackwards)
     const int32_t line[4] = { 100, 200, 300, 400 };
     EXPECT_EQ (fx::readInterpolated (line, 3, 1 << 16), 200);
     EXPECT_EQ (fx::readInterpolated (line, 3, (1 << 16) + 0x8000), 250);
-    EXPECT_EQ (fx::readInterpolated (line, 3, -(1 << 16)), 400);            // index −1 wraps to 3
-    EXPECT_EQ (fx::readInterpolated (line, 3, -(1 << 16) + 0x4000), 325);   // between 400 and 100
+    EXPECT_EQ (fx::readInterpolated (line, 3, -(1 << 16)), 400);          // index −1 wraps to 3
+    EXPECT_EQ (fx::readInterpolated (line, 3, -(1 << 16) + 0x4000), 325); // between 400 and 100
 }
 
 class TempoDelayTest : public ::testing::Test

@@ -22,8 +22,14 @@ constexpr int32_t kOne = 1 << 24;
 constexpr double kRate = 48000.0;
 constexpr int kFactor = 4;
 
-int32_t q24 (double v) { return (int32_t) std::llround (v * 16777216.0); }
-int32_t q16 (double v) { return (int32_t) std::llround (v * 65536.0); }
+int32_t q24 (double v)
+{
+    return (int32_t) std::llround (v * 16777216.0);
+}
+int32_t q16 (double v)
+{
+    return (int32_t) std::llround (v * 65536.0);
+}
 
 // Block parameters of a parameter set at 4 × 48 kHz, with the frame's fields a voice needs.
 class VoiceControlTest : public ::testing::Test
@@ -97,11 +103,13 @@ TEST_F (VoiceControlTest, ParameterMappings)
         { "fine −25 cents", P::d2_fine, -25, [] (const BlockParams& b) { return b.dco2Offset; }, -16384 },
         { "LFO depth square law", P::d1_lfo, 0.5f, [] (const BlockParams& b) { return b.dco1LfoDepth; }, 3 * 65536 },
         { "full LFO depth", P::d2_lfo, 1, [] (const BlockParams& b) { return b.dco2LfoDepth; }, 12 * 65536 },
-        { "env depth keeps its sign", P::d1_env, -0.5f, [] (const BlockParams& b) { return b.dco1EnvDepth; }, -9 * 65536 },
+        { "env depth keeps its sign", P::d1_env, -0.5f, [] (const BlockParams& b) { return b.dco1EnvDepth; },
+          -9 * 65536 },
         { "full env depth", P::d2_env, 1, [] (const BlockParams& b) { return b.dco2EnvDepth; }, 36 * 65536 },
         { "full cutoff", P::vcf_freq, 1, [] (const BlockParams& b) { return b.cutoff; }, 124 * 65536 },
         { "full resonance", P::vcf_res, 1, [] (const BlockParams& b) { return b.resonance; }, q24 (4.15) },
-        { "resonance compensation", P::vcf_res, 1, [] (const BlockParams& b) { return b.resonanceComp; }, q24 (2.8675) },
+        { "resonance compensation", P::vcf_res, 1, [] (const BlockParams& b) { return b.resonanceComp; },
+          q24 (2.8675) },
         { "resonance curve", P::vcf_res, 0.5f, [] (const BlockParams& b) { return b.resonance; },
           q24 (std::pow (0.5, 1.15) * 4.15) },
         { "filter env", P::vcf_env, -1, [] (const BlockParams& b) { return b.vcfEnvDepth; }, -160 * 65536 },
@@ -110,7 +118,8 @@ TEST_F (VoiceControlTest, ParameterMappings)
         { "no drive in", P::vcf_drive, 0, [] (const BlockParams& b) { return b.driveIn; }, q24 (0.38) },
         { "full drive in", P::vcf_drive, 1, [] (const BlockParams& b) { return b.driveIn; }, q24 (1.368) },
         { "no drive out", P::vcf_drive, 0, [] (const BlockParams& b) { return b.driveOut; }, q24 (1.0 / 0.38) },
-        { "full drive out", P::vcf_drive, 1, [] (const BlockParams& b) { return b.driveOut; }, q24 (1.0 / (2.25 * 0.38)) },
+        { "full drive out", P::vcf_drive, 1, [] (const BlockParams& b) { return b.driveOut; },
+          q24 (1.0 / (2.25 * 0.38)) },
         { "12 dB", P::vcf_slope, 1, [] (const BlockParams& b) { return (int32_t) b.twelveDb; }, 1 },
         { "full boost", P::boost, 1, [] (const BlockParams& b) { return b.boostAmount; }, q24 (1.9) },
         { "full VCA dynamics", P::vca_dyn, 1, [] (const BlockParams& b) { return b.vcaDynamics; }, 6144 },
@@ -120,7 +129,8 @@ TEST_F (VoiceControlTest, ParameterMappings)
           onePoleCoefficient (18.0 * (double) powf (2.0f, 6.2f), kFactor * kRate) },
         { "HPF just off stays at 12 Hz", P::hpf, 0.0009f, [] (const BlockParams& b) { return b.hpfCoef; },
           onePoleCoefficient (12.0, kFactor * kRate) },
-        { "HPF at 0.001 (a float a little above 0.001)", P::hpf, 0.001f, [] (const BlockParams& b) { return b.hpfCoef; },
+        { "HPF at 0.001 (a float a little above 0.001)", P::hpf, 0.001f,
+          [] (const BlockParams& b) { return b.hpfCoef; },
           onePoleCoefficient (18.0 * (double) powf (2.0f, 6.2f * 0.001f), kFactor * kRate) },
     };
     for (const auto& c : cases)
@@ -179,19 +189,71 @@ TEST_F (VoiceControlTest, PitchSumsOfBothDcos)
     const PitchCase cases[] = {
         { "bend", [] (Voice&, BlockParams& b) { b.bend = 2 << 16; }, 2, 2 },
         { "unison detune", [] (Voice& x, BlockParams&) { x.unisonDetune = -(1 << 15); }, -0.5, -0.5 },
-        { "tolerance and common drift", [] (Voice& x, BlockParams&) { x.pitchTolerance = 1 << 14; x.commonDrift = 1 << 14; }, 0.5, 0.5 },
-        { "own drifts", [] (Voice& x, BlockParams&) { x.dco1Drift = 1 << 15; x.dco2Drift = -(1 << 15); }, 0.5, -0.5 },
+        { "tolerance and common drift",
+          [] (Voice& x, BlockParams&)
+          {
+              x.pitchTolerance = 1 << 14;
+              x.commonDrift = 1 << 14;
+          },
+          0.5, 0.5 },
+        { "own drifts",
+          [] (Voice& x, BlockParams&)
+          {
+              x.dco1Drift = 1 << 15;
+              x.dco2Drift = -(1 << 15);
+          },
+          0.5, -0.5 },
         { "vibrato from the undelayed LFO",
-          [] (Voice& x, BlockParams& b) { x.lfoRaw = -kOne; x.lfoDelayed = 0; b.vibratoDepth = q16 (0.9); }, -0.9, -0.9 },
+          [] (Voice& x, BlockParams& b)
+          {
+              x.lfoRaw = -kOne;
+              x.lfoDelayed = 0;
+              b.vibratoDepth = q16 (0.9);
+          },
+          -0.9, -0.9 },
         { "LFO depths from the delayed LFO",
-          [] (Voice& x, BlockParams& b) { x.lfoRaw = 0; x.lfoDelayed = kOne / 2; b.dco1LfoDepth = 12 << 16; b.dco2LfoDepth = 2 << 16; }, 6, 1 },
-        { "offsets", [] (Voice&, BlockParams& b) { b.dco1Offset = -(12 << 16); b.dco2Offset = 7 << 16; }, -12, 7 },
+          [] (Voice& x, BlockParams& b)
+          {
+              x.lfoRaw = 0;
+              x.lfoDelayed = kOne / 2;
+              b.dco1LfoDepth = 12 << 16;
+              b.dco2LfoDepth = 2 << 16;
+          },
+          6, 1 },
+        { "offsets",
+          [] (Voice&, BlockParams& b)
+          {
+              b.dco1Offset = -(12 << 16);
+              b.dco2Offset = 7 << 16;
+          },
+          -12, 7 },
         { "pitch envelope from ENV-1",
-          [] (Voice& x, BlockParams& b) { x.env1Out = kOne / 2; x.env2Out = kOne; b.dco1EnvDepth = 12 << 16; b.dco2EnvDepth = -(4 << 16); }, 6, -2 },
+          [] (Voice& x, BlockParams& b)
+          {
+              x.env1Out = kOne / 2;
+              x.env2Out = kOne;
+              b.dco1EnvDepth = 12 << 16;
+              b.dco2EnvDepth = -(4 << 16);
+          },
+          6, -2 },
         { "pitch envelope from ENV-2",
-          [] (Voice& x, BlockParams& b) { x.env1Out = kOne; x.env2Out = kOne / 4; b.pitchEnvSource = 1; b.dco1EnvDepth = 12 << 16; }, 3, 0 },
+          [] (Voice& x, BlockParams& b)
+          {
+              x.env1Out = kOne;
+              x.env2Out = kOne / 4;
+              b.pitchEnvSource = 1;
+              b.dco1EnvDepth = 12 << 16;
+          },
+          3, 0 },
         { "pitch envelope with velocity",
-          [] (Voice& x, BlockParams& b) { x.env1Out = kOne; x.velocity = kOne / 2; b.pitchEnvDynamics = kOne; b.dco1EnvDepth = 12 << 16; }, 6, 0 },
+          [] (Voice& x, BlockParams& b)
+          {
+              x.env1Out = kOne;
+              x.velocity = kOne / 2;
+              b.pitchEnvDynamics = kOne;
+              b.dco1EnvDepth = 12 << 16;
+          },
+          6, 0 },
     };
     for (const auto& c : cases)
     {
@@ -259,12 +321,11 @@ TEST_F (VoiceControlTest, Dco2LevelWithEnvelopeAndVelocity)
         double dynamics, velocity, expected;
     };
     const Case cases[] = {
-        { 0.6, 0.0, 0.5, 0.5, 0, 0.0, 1.0, 0.6 },
-        { 0.2, 0.5, 0.8, 0.0, 0, 0.0, 1.0, 0.6 },  // ENV-1 opens it
-        { 0.2, 0.5, 0.0, 0.8, 1, 0.0, 1.0, 0.6 },  // ENV-2 by the source
-        { 0.8, 1.0, 1.0, 0.0, 0, 0.0, 1.0, 1.0 },  // clamped at 1
-        { 0.3, -1.0, 1.0, 0.0, 0, 0.0, 1.0, 0.0 }, // clamped at 0
-        { 0.8, 0.0, 0.0, 0.0, 0, 1.0, 0.5, 0.4 },  // velocity after the clamp
+        { 0.6, 0.0, 0.5, 0.5, 0, 0.0, 1.0, 0.6 },  { 0.2, 0.5, 0.8, 0.0, 0, 0.0, 1.0, 0.6 }, // ENV-1 opens it
+        { 0.2, 0.5, 0.0, 0.8, 1, 0.0, 1.0, 0.6 },                                            // ENV-2 by the source
+        { 0.8, 1.0, 1.0, 0.0, 0, 0.0, 1.0, 1.0 },                                            // clamped at 1
+        { 0.3, -1.0, 1.0, 0.0, 0, 0.0, 1.0, 0.0 },                                           // clamped at 0
+        { 0.8, 0.0, 0.0, 0.0, 0, 1.0, 0.5, 0.4 },                                            // velocity after the clamp
     };
     for (const auto& c : cases)
     {
@@ -297,15 +358,52 @@ TEST_F (VoiceControlTest, CutoffSumOfEveryTerm)
     const Case cases[] = {
         { "base", [] (Voice&, BlockParams& b) { b.cutoff = 60 << 16; }, 60 },
         { "envelope with velocity",
-          [] (Voice& x, BlockParams& b) { b.vcfEnvDepth = 40 << 16; b.filterDynamics = kOne; x.velocity = kOne / 2; x.env1Out = kOne; }, 20 },
-        { "ENV-2 source", [] (Voice& x, BlockParams& b) { b.vcfEnvDepth = 40 << 16; b.vcfEnvSource = 1; x.env1Out = kOne; x.env2Out = kOne / 4; }, 10 },
-        { "delayed LFO", [] (Voice& x, BlockParams& b) { b.vcfLfoDepth = 48 << 16; x.lfoDelayed = kOne / 2; }, 24 },
+          [] (Voice& x, BlockParams& b)
+          {
+              b.vcfEnvDepth = 40 << 16;
+              b.filterDynamics = kOne;
+              x.velocity = kOne / 2;
+              x.env1Out = kOne;
+          },
+          20 },
+        { "ENV-2 source",
+          [] (Voice& x, BlockParams& b)
+          {
+              b.vcfEnvDepth = 40 << 16;
+              b.vcfEnvSource = 1;
+              x.env1Out = kOne;
+              x.env2Out = kOne / 4;
+          },
+          10 },
+        { "delayed LFO",
+          [] (Voice& x, BlockParams& b)
+          {
+              b.vcfLfoDepth = 48 << 16;
+              x.lfoDelayed = kOne / 2;
+          },
+          24 },
         { "key follow from note 36",
-          [] (Voice& x, BlockParams& b) { b.keyFollow = q24 (1.5); x.pitch = 48 << 16; }, 18 },
+          [] (Voice& x, BlockParams& b)
+          {
+              b.keyFollow = q24 (1.5);
+              x.pitch = 48 << 16;
+          },
+          18 },
         { "bend and wheel",
-          [] (Voice& x, BlockParams& b) { b.bendToVcf = 5 << 16; b.wheelToVcf = 24 << 16; x.lfoRaw = -kOne / 2; }, 5 - 12 },
+          [] (Voice& x, BlockParams& b)
+          {
+              b.bendToVcf = 5 << 16;
+              b.wheelToVcf = 24 << 16;
+              x.lfoRaw = -kOne / 2;
+          },
+          5 - 12 },
         { "tolerance and four times the drift",
-          [] (Voice& x, BlockParams&) { x.cutoffTolerance = 1 << 16; x.commonDrift = 1 << 14; }, 2 },
+          [] (Voice& x, BlockParams&)
+          {
+              x.cutoffTolerance = 1 << 16;
+              x.commonDrift = 1 << 14;
+          },
+          2 },
     };
     for (const auto& c : cases)
     {
@@ -319,7 +417,8 @@ TEST_F (VoiceControlTest, CutoffSumOfEveryTerm)
         voiceChunkStart (voice, b);
         voiceControlStep (voice, b);
         const double base = c.what == std::string ("base") ? 0.0 : 30.0;
-        EXPECT_EQ (voice.cutoffCoef, cutoffCoefficient (q16 (base + c.semis), cutoffTable, rates::kCutoffCoefSize)) << c.what;
+        EXPECT_EQ (voice.cutoffCoef, cutoffCoefficient (q16 (base + c.semis), cutoffTable, rates::kCutoffCoefSize))
+            << c.what;
     }
 }
 
@@ -454,7 +553,8 @@ double fundamental (const std::vector<float>& x, double rate)
     for (int lag = minLag; lag <= maxLag; ++lag)
         best = std::max (best, r[(size_t) lag]);
     for (int lag = minLag; lag <= maxLag; ++lag)
-        if (r[(size_t) lag] > 0.9 * best && r[(size_t) lag] >= r[(size_t) lag - 1] && r[(size_t) lag] >= r[(size_t) lag + 1])
+        if (r[(size_t) lag] > 0.9 * best && r[(size_t) lag] >= r[(size_t) lag - 1]
+            && r[(size_t) lag] >= r[(size_t) lag + 1])
         {
             bestLag = lag;
             break;

@@ -74,7 +74,11 @@ void expectSameVoice (const Voice& a, const Voice& b, const std::string& what)
 }
 
 // The passes in each compiled form: the baseline form and, where the processor has it, AVX2.
-enum class Form { baseline, avx2 };
+enum class Form
+{
+    baseline,
+    avx2
+};
 
 class VoiceRenderPasses : public ::testing::TestWithParam<std::tuple<Form, Case>>
 {
@@ -146,8 +150,8 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
                 for (size_t j = 0; j < size; ++j)
                     referenceRender (steps[first + j], bp, mixStepsL, mixStepsR, count);
             }
-            const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling)
-                                     + ", count " + std::to_string (count);
+            const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling) + ", count "
+                + std::to_string (count);
             for (int i = 0; i < bp.factor * count; ++i)
             {
                 ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
@@ -172,26 +176,42 @@ std::vector<Case> cases()
             const int w2 = (w1 + mode + 1) % 6;
             names.push_back (std::string (modes[mode]) + ", " + waves[w1] + " / " + waves[w2]);
             list.push_back ({ names.back().c_str(),
-                              { { P::xmod, (float) mode }, { P::d1_wave, (float) w1 }, { P::d2_wave, (float) w2 },
-                                { P::mix_d2, 0.6f }, { P::d2_tune, 7 }, { P::pw, 0.3f }, { P::pwm, 0.6f },
-                                { P::xmod_depth, 0.8f }, { P::mix_sub, 0.4f }, { P::sub_type, (float) (w1 % 4) },
+                              { { P::xmod, (float) mode },
+                                { P::d1_wave, (float) w1 },
+                                { P::d2_wave, (float) w2 },
+                                { P::mix_d2, 0.6f },
+                                { P::d2_tune, 7 },
+                                { P::pw, 0.3f },
+                                { P::pwm, 0.6f },
+                                { P::xmod_depth, 0.8f },
+                                { P::mix_sub, 0.4f },
+                                { P::sub_type, (float) (w1 % 4) },
                                 { P::lfo_rate, 0.9f } } });
         }
     list.push_back ({ "DCO-2 silent, no sub, no noise", { { P::mix_d2, 0 }, { P::mix_sub, 0 } } });
-    list.push_back ({ "DCO-2 by its envelope only, noise",
-                      { { P::mix_d2, 0 }, { P::mix_env, 0.7f }, { P::mix_noise, 0.5f } } });
+    list.push_back (
+        { "DCO-2 by its envelope only, noise", { { P::mix_d2, 0 }, { P::mix_env, 0.7f }, { P::mix_noise, 0.5f } } });
     list.push_back ({ "sub square -2 and noise, 12 dB, resonance, drive, HPF, boost",
-                      { { P::mix_sub, 0.9f }, { P::sub_type, 1 }, { P::mix_noise, 0.3f }, { P::vcf_slope, 1 },
-                        { P::vcf_res, 0.95f }, { P::vcf_drive, 1 }, { P::hpf, 0.5f }, { P::boost, 1 } } });
+                      { { P::mix_sub, 0.9f },
+                        { P::sub_type, 1 },
+                        { P::mix_noise, 0.3f },
+                        { P::vcf_slope, 1 },
+                        { P::vcf_res, 0.95f },
+                        { P::vcf_drive, 1 },
+                        { P::hpf, 0.5f },
+                        { P::boost, 1 } } });
     list.push_back ({ "filter states near the 32-bit limits, resonance and drive",
                       { { P::vcf_res, 0.8f }, { P::vcf_drive, 1 }, { P::boost, 1 } },
                       true });
-    list.push_back ({ "filter states near the 32-bit limits, 12 dB",
-                      { { P::vcf_slope, 1 }, { P::vcf_res, 0.3f } },
-                      true });
+    list.push_back (
+        { "filter states near the 32-bit limits, 12 dB", { { P::vcf_slope, 1 }, { P::vcf_res, 0.3f } }, true });
     list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
-                      { { P::lfo_mode, 2 }, { P::lfo_wave, 5 }, { P::lfo_rate, 1 }, { P::d1_lfo, 0.5f },
-                        { P::vca_mode, 1 }, { P::porta, 0.3f } } });
+                      { { P::lfo_mode, 2 },
+                        { P::lfo_wave, 5 },
+                        { P::lfo_rate, 1 },
+                        { P::d1_lfo, 0.5f },
+                        { P::vca_mode, 1 },
+                        { P::porta, 0.3f } } });
     return list;
 }
 

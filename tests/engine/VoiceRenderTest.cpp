@@ -57,7 +57,7 @@ TEST_F (VoiceRender, LfoDelayHoldsModulationButNotVibrato)
     engine->noteOn (60, 1.0f);
     render (48000);
     EXPECT_EQ (engine->getBlockParams().lfoDelay, 240000);
-    EXPECT_NE (voice (0).lfoRaw, 0);  // the undelayed value drives the wheel's vibrato at once
+    EXPECT_NE (voice (0).lfoRaw, 0); // the undelayed value drives the wheel's vibrato at once
     EXPECT_EQ (voice (0).lfoDelayed, 0);
     EXPECT_EQ (voice (0).samplesSinceTrigger, 48000);
 }
@@ -165,6 +165,7 @@ TEST_F (VoiceRender, EnvelopeTimesFollowTheVoicesTolerance)
     const Voice& v = voice (0);
     const BlockParams& bp = engine->getBlockParams();
     EXPECT_EQ (v.envTolerance, (int32_t) ((((int64_t) v.tolEnv * (1 << 24) >> 24) * 25) >> 23));
-    EXPECT_EQ (v.env1.attackCoef, envCoefAt (bp.envCoefTable, bp.envCoefSize, attackTimeIndex (0.5f) + 4096 + v.envTolerance));
+    EXPECT_EQ (v.env1.attackCoef,
+               envCoefAt (bp.envCoefTable, bp.envCoefSize, attackTimeIndex (0.5f) + 4096 + v.envTolerance));
 }
 } // namespace

@@ -9,7 +9,10 @@ namespace
 {
 const int32_t kInputs[] = { 0, 1, -1, 1 << 20, -(1 << 22), 1 << 24, -(1 << 24), 3 << 24, INT32_MAX, INT32_MIN };
 
-double saturated (int32_t x) { return 0.625 * std::tanh (1.6 * x / 16777216.0) * 16777216.0; }
+double saturated (int32_t x)
+{
+    return 0.625 * std::tanh (1.6 * x / 16777216.0) * 16777216.0;
+}
 
 TEST (WarmthTest, ZeroLeavesTheSampleUntouched)
 {

@@ -8,9 +8,11 @@
 
 inline void useTemporaryLibraryFolder()
 {
-    static const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-        .getNonexistentChildFile ("velmor-fuzz-library-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
-                                  "", false);
+    static const juce::File folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getNonexistentChildFile ("velmor-fuzz-library-"
+                                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
+                                      "", false);
     folder.createDirectory();
     setenv ("VELMOR_LIBRARY_DIR", folder.getFullPathName().toRawUTF8(), 1);
     std::atexit ([] { folder.deleteRecursively(); });

@@ -48,8 +48,8 @@ void syxSeeds()
     const size_t threeTones = juce::jmin ((size_t) 3 * 67, dump.getSize());
     writeSeed ("syx", "three-tones.syx", bytes, threeTones);
 
-    const auto mixed = concat ({ fullToneMessage (toneBytes ("BRASS ONE", 0x40), 0x24),
-                                 individualMessage ({ 11, 0x20, 34, 100, 47, 12 }) });
+    const auto mixed = concat (
+        { fullToneMessage (toneBytes ("BRASS ONE", 0x40), 0x24), individualMessage ({ 11, 0x20, 34, 100, 47, 12 }) });
     writeSeed ("syx", "tone-and-individual.syx", mixed.data(), mixed.size());
 }
 
@@ -96,7 +96,8 @@ void factorySeeds()
 
 void toolSeeds()
 {
-    writeSeed ("events_file", "demo-phrase.events", juce::File (VELMOR_SOURCE_DIR "/scripts/demo-phrase.events").loadFileAsString());
+    writeSeed ("events_file", "demo-phrase.events",
+               juce::File (VELMOR_SOURCE_DIR "/scripts/demo-phrase.events").loadFileAsString());
     writeSeed ("events_file", "every-kind.events",
                "# one of each\n0 on 60 100\r\n10 cc 1 64\n20 bend 9000\n30 param vcf_freq 0.4\n40 off 60\n");
 

@@ -25,8 +25,14 @@ std::string& pluginPathStore()
 }
 } // namespace
 
-const std::string& pluginPath() { return pluginPathStore(); }
-void setPluginPath (std::string path) { pluginPathStore() = std::move (path); }
+const std::string& pluginPath()
+{
+    return pluginPathStore();
+}
+void setPluginPath (std::string path)
+{
+    pluginPathStore() = std::move (path);
+}
 
 #ifdef _WIN32
 std::wstring toWindowsPath (const std::string& path)
@@ -39,8 +45,7 @@ std::wstring toWindowsPath (const std::string& path)
     return result;
 }
 
-Module::Module (const std::string& path)
-    : handle (LoadLibraryW (toWindowsPath (path).c_str()))
+Module::Module (const std::string& path) : handle (LoadLibraryW (toWindowsPath (path).c_str()))
 {
 }
 
@@ -55,8 +60,7 @@ void* Module::symbol (const char* name) const
     return handle != nullptr ? reinterpret_cast<void*> (GetProcAddress (handle, name)) : nullptr;
 }
 #else
-Module::Module (const std::string& path)
-    : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
+Module::Module (const std::string& path) : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
 }
 
@@ -99,7 +103,8 @@ FreshLibraryFolder::~FreshLibraryFolder()
 std::uint64_t renderDigest (const std::vector<float>& blocks, int blockSize)
 {
     std::uint64_t digest = 14695981039346656037ull;
-    const auto fold = [&digest] (float f) {
+    const auto fold = [&digest] (float f)
+    {
         std::uint32_t bits;
         std::memcpy (&bits, &f, sizeof bits);
         for (int b = 0; b < 4; ++b)
@@ -142,7 +147,8 @@ void expectStereoNote (const std::vector<float>& before, const std::vector<float
     const auto block = static_cast<size_t> (blockSize);
     for (size_t start = 0; start + 2 * block <= note.size(); start += 2 * block)
     {
-        left.insert (left.end(), note.begin() + static_cast<long> (start), note.begin() + static_cast<long> (start + block));
+        left.insert (left.end(), note.begin() + static_cast<long> (start),
+                     note.begin() + static_cast<long> (start + block));
         right.insert (right.end(), note.begin() + static_cast<long> (start + block),
                       note.begin() + static_cast<long> (start + 2 * block));
     }

@@ -11,7 +11,8 @@ std::atomic<int> automateCount { 0 };
 
 VstTimeInfo& timeInfo()
 {
-    static VstTimeInfo info = [] {
+    static VstTimeInfo info = []
+    {
         VstTimeInfo t {};
         t.sampleRate = Vst2Instance::sampleRate;
         t.tempo = 120.0;
@@ -27,27 +28,25 @@ VstIntPtr VSTCALLBACK hostCallback (AEffect*, int opcode, int, VstIntPtr, void* 
 {
     switch (opcode)
     {
-        case audioMasterVersion:        return kVstVersion;
-        case audioMasterAutomate:       ++automateCount; return 0;
-        case audioMasterGetTime:        return reinterpret_cast<VstIntPtr> (&timeInfo());
-        case audioMasterGetSampleRate:  return static_cast<VstIntPtr> (Vst2Instance::sampleRate);
-        case audioMasterGetBlockSize:   return Vst2Instance::blockSize;
-        case audioMasterGetVendorString:
-            std::strcpy (static_cast<char*> (ptr), "Orvantix tests");
-            return 1;
-        case audioMasterGetProductString:
-            std::strcpy (static_cast<char*> (ptr), "VELMOR smoke host");
-            return 1;
+        case audioMasterVersion: return kVstVersion;
+        case audioMasterAutomate: ++automateCount; return 0;
+        case audioMasterGetTime: return reinterpret_cast<VstIntPtr> (&timeInfo());
+        case audioMasterGetSampleRate: return static_cast<VstIntPtr> (Vst2Instance::sampleRate);
+        case audioMasterGetBlockSize: return Vst2Instance::blockSize;
+        case audioMasterGetVendorString: std::strcpy (static_cast<char*> (ptr), "Orvantix tests"); return 1;
+        case audioMasterGetProductString: std::strcpy (static_cast<char*> (ptr), "VELMOR smoke host"); return 1;
         case audioMasterGetVendorVersion: return 1;
-        default:                        return 0;
+        default: return 0;
     }
 }
 } // namespace
 
-int automationMessages() { return automateCount.load(); }
+int automationMessages()
+{
+    return automateCount.load();
+}
 
-Vst2Instance::Vst2Instance (Vst2Main main)
-    : fx (main != nullptr ? main (hostCallback) : nullptr)
+Vst2Instance::Vst2Instance (Vst2Main main) : fx (main != nullptr ? main (hostCallback) : nullptr)
 {
     if (fx != nullptr)
         dispatch (effOpen);

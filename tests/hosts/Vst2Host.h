@@ -38,22 +38,22 @@ public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 256;
 
-    explicit Vst2Instance (Vst2Main main);   // creates and opens the instance
-    ~Vst2Instance();                          // suspends and closes it
+    explicit Vst2Instance (Vst2Main main); // creates and opens the instance
+    ~Vst2Instance();                       // suspends and closes it
     Vst2Instance (const Vst2Instance&) = delete;
     Vst2Instance& operator= (const Vst2Instance&) = delete;
 
     AEffect* effect() const { return fx; }
     VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
-    std::string text (int opcode, int index = 0);   // an opcode that writes a string into ptr
+    std::string text (int opcode, int index = 0); // an opcode that writes a string into ptr
 
-    void resume();                                        // rate, block size, mains on
-    void sendMidi (int status, int data1, int data2);     // delivered with the next block
-    std::vector<float> render (int blocks);               // left and right of each block, one after the other
+    void resume();                                    // rate, block size, mains on
+    void sendMidi (int status, int data1, int data2); // delivered with the next block
+    std::vector<float> render (int blocks);           // left and right of each block, one after the other
 
-    std::vector<float> parameters();                      // the normalised values of all parameters
+    std::vector<float> parameters(); // the normalised values of all parameters
     void setParameters (const std::vector<float>& values);
-    std::vector<char> chunk();                            // the state the host saves with a project
+    std::vector<char> chunk(); // the state the host saves with a project
     void setChunk (std::vector<char> data);
 
 private:

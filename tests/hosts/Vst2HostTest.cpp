@@ -139,7 +139,7 @@ TEST_F (Vst2Host, RestoresItsStateIntoASecondInstance)
     for (int i = 0; i < kParameterCount; ++i)
     {
         const auto& text = givenTexts[(size_t) i];
-        const bool isSwitch = text == "On" || text == "Off";   // the framework's texts of a switch
+        const bool isSwitch = text == "On" || text == "Off"; // the framework's texts of a switch
         EXPECT_TRUE (sameSetting (given[(size_t) i], restored[(size_t) i], isSwitch))
             << "parameter " << i << " (" << second.text (effGetParamName, i) << ") given " << given[(size_t) i]
             << ", restored " << restored[(size_t) i] << ", shown \"" << text << "\"";

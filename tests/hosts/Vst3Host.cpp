@@ -7,7 +7,10 @@ namespace hosttest
 {
 namespace
 {
-bool sameId (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
+bool sameId (const TUID a, const TUID b)
+{
+    return std::memcmp (a, b, sizeof (TUID)) == 0;
+}
 
 template <typename Interface>
 tresult answer (Interface* self, const TUID asked, const TUID own, void** obj)
@@ -193,8 +196,7 @@ std::vector<Vst::ParameterInfo> Vst3Instance::synthParameters()
     for (int32 i = 0; i < controller->getParameterCount(); ++i)
     {
         Vst::ParameterInfo info {};
-        if (controller->getParameterInfo (i, info) == kResultOk
-            && (info.flags & Vst::ParameterInfo::kCanAutomate) != 0
+        if (controller->getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kCanAutomate) != 0
             && (info.flags & Vst::ParameterInfo::kIsBypass) == 0)
             parameters.push_back (info);
     }
@@ -234,7 +236,7 @@ void Vst3Instance::start()
     context.timeSigNumerator = 4;
     context.timeSigDenominator = 4;
     context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid
-                  | Vst::ProcessContext::kProjectTimeMusicValid;
+        | Vst::ProcessContext::kProjectTimeMusicValid;
 }
 
 void Vst3Instance::noteOn (int pitch, float velocity, int offset)
@@ -283,7 +285,7 @@ std::vector<float> Vst3Instance::render (int blocks)
         out.insert (out.end(), left.begin(), left.end());
         out.insert (out.end(), right.begin(), right.end());
         context.projectTimeSamples += blockSize;
-        context.projectTimeMusic += blockSize / sampleRate * 2.0;   // quarter notes at 120 BPM
+        context.projectTimeMusic += blockSize / sampleRate * 2.0; // quarter notes at 120 BPM
     }
     return out;
 }

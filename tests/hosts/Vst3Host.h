@@ -18,8 +18,8 @@ namespace hosttest
 {
 using namespace Steinberg;
 
-using GetFactoryProc = IPluginFactory* (PLUGIN_API*) ();
-using ModuleInitProc = bool (*) ();
+using GetFactoryProc = IPluginFactory*(PLUGIN_API*) ();
+using ModuleInitProc = bool (*)();
 
 // Host objects live as long as the host; their reference counts are kept but never free them.
 class HostApplication : public Vst::IHostApplication
@@ -98,16 +98,16 @@ public:
     // The plug-in's own parameters: the automatable ones the controller lists, without the wrapper's bypass.
     std::vector<Vst::ParameterInfo> synthParameters();
     std::vector<double> values (const std::vector<Vst::ParameterInfo>& parameters);
-    void learnComponentState();                      // the controller takes its values from the component
+    void learnComponentState(); // the controller takes its values from the component
 
-    void start();                                    // processing set-up, buses on, active, processing
+    void start(); // processing set-up, buses on, active, processing
     // Delivered with the next block, `offset` samples into it.
     void noteOn (int pitch, float velocity, int offset = 0);
     void noteOff (int pitch, int offset = 0);
-    std::vector<float> render (int blocks);          // left and right of each block, one after the other
+    std::vector<float> render (int blocks); // left and right of each block, one after the other
 
-    std::vector<char> saveState();                   // IComponent::getState
-    bool restoreState (const std::vector<char>& state);   // IComponent::setState, then the controller learns it
+    std::vector<char> saveState();                      // IComponent::getState
+    bool restoreState (const std::vector<char>& state); // IComponent::setState, then the controller learns it
 
 private:
     Vst::IConnectionPoint* componentPoint = nullptr;

@@ -21,15 +21,27 @@ constexpr int kParameterCount = 90;
 // The module inside the bundle where a host looks for it, and the names of the module's entry and exit
 // functions on this system.
 #ifdef _WIN32
-std::string moduleInBundle (const std::string& bundle) { return bundle + "/Contents/x86_64-win/VELMOR.vst3"; }
+std::string moduleInBundle (const std::string& bundle)
+{
+    return bundle + "/Contents/x86_64-win/VELMOR.vst3";
+}
 constexpr const char* kEntryName = "InitDll";
 constexpr const char* kExitName = "ExitDll";
-bool enterModule (void* entry) { return reinterpret_cast<ModuleInitProc> (entry)(); }
+bool enterModule (void* entry)
+{
+    return reinterpret_cast<ModuleInitProc> (entry)();
+}
 #else
-std::string moduleInBundle (const std::string& bundle) { return bundle + "/Contents/x86_64-linux/VELMOR.so"; }
+std::string moduleInBundle (const std::string& bundle)
+{
+    return bundle + "/Contents/x86_64-linux/VELMOR.so";
+}
 constexpr const char* kEntryName = "ModuleEntry";
 constexpr const char* kExitName = "ModuleExit";
-bool enterModule (void* entry) { return reinterpret_cast<bool (*) (void*)> (entry)(nullptr); }
+bool enterModule (void* entry)
+{
+    return reinterpret_cast<bool (*) (void*)> (entry) (nullptr);
+}
 #endif
 
 class Vst3Host : public testing::Test
@@ -278,8 +290,8 @@ std::vector<std::vector<char>> damagedCopies (const std::vector<char>& state)
 
     // The private data's size: 8 little-endian bytes before the 15-character identifier at the very end.
     const size_t sizeAt = state.size() - 15 - 8;
-    for (uint64_t size : { uint64_t (state.size()), uint64_t (state.size() - 23), uint64_t (1) << 31, uint64_t (1) << 32,
-                           uint64_t (1) << 63, ~uint64_t (0) })
+    for (uint64_t size : { uint64_t (state.size()), uint64_t (state.size() - 23), uint64_t (1) << 31,
+                           uint64_t (1) << 32, uint64_t (1) << 63, ~uint64_t (0) })
     {
         auto copy = state;
         std::memcpy (copy.data() + sizeAt, &size, sizeof size);

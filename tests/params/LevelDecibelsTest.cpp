@@ -45,8 +45,8 @@ TEST (LevelDecibels, TextsOfTheMasterLevel)
     };
     const Case cases[] = {
         { 0.0f, "-inf dB" },
-        { 0.002f, "-inf dB" },          // 1.6 v² at or below 1e-5
-        { 0.00251f, "-inf dB" },        // below −90 dB
+        { 0.002f, "-inf dB" },   // 1.6 v² at or below 1e-5
+        { 0.00251f, "-inf dB" }, // below −90 dB
         { 0.7f, "-2.1 dB" },
         { 1.0f, "4.1 dB" },
         { 0.5f, "-8.0 dB" },
@@ -54,7 +54,7 @@ TEST (LevelDecibels, TextsOfTheMasterLevel)
         { 0x1.fc1cd4p-1f, "4.0 dB" },
         { 0x1.c7785ep-1f, "2.1 dB" },
         { 0x1.cdd69cp-2f, "-9.7 dB" },
-        { 0x1.cdd69ep-2f, "-9.7 dB" },   // a second level with the same gain
+        { 0x1.cdd69ep-2f, "-9.7 dB" }, // a second level with the same gain
         { 0x1.e5e748p-4f, "-33.0 dB" },
     };
     for (const Case& c : cases)

@@ -11,7 +11,16 @@
 
 namespace
 {
-enum class Fn { tanh, exp2, sin, cos, log, log2, log10 };
+enum class Fn
+{
+    tanh,
+    exp2,
+    sin,
+    cos,
+    log,
+    log2,
+    log10
+};
 
 struct Known
 {
@@ -135,8 +144,8 @@ TEST (PortableMath, WideFormsCarryAHundredBits)
         const DoubleDouble got = wide (k.fn, k.x);
         const DoubleDouble error = dd::sub (got, DoubleDouble { k.hi, k.lo });
         EXPECT_LE (std::fabs (error.hi), std::ldexp (std::fabs (k.hi), -98))
-            << name (k.fn) << " (" << std::hexfloat << k.x << ") = " << got.hi << " + " << got.lo << ", exact "
-            << k.hi << " + " << k.lo;
+            << name (k.fn) << " (" << std::hexfloat << k.x << ") = " << got.hi << " + " << got.lo << ", exact " << k.hi
+            << " + " << k.lo;
     }
 }
 

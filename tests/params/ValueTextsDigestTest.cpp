@@ -25,15 +25,16 @@ void fold (uint64_t& digest, const void* bytes, size_t count)
 
 struct Digests
 {
-    uint64_t texts = 14695981039346656037ull;     // every text, with its terminating zero
-    uint64_t readBack = 14695981039346656037ull;  // the bits of the value parsed back from each text
+    uint64_t texts = 14695981039346656037ull;    // every text, with its terminating zero
+    uint64_t readBack = 14695981039346656037ull; // the bits of the value parsed back from each text
     int count = 0;
 };
 
 // 2^14 + 1 evenly spaced values of each continuous range, ends included.
 const Digests& digests()
 {
-    static const Digests result = [] {
+    static const Digests result = []
+    {
         constexpr int kSteps = 1 << 14;
         Digests d;
         for (int index = 0; index < kNumParams; ++index)

@@ -34,7 +34,8 @@ std::unique_ptr<juce::AudioPluginInstance> load (Format format, juce::String& er
     {
         auto lv2 = std::make_unique<juce::LV2PluginFormat>();
         // Only the built bundle: the home folder is a private one, so no installed copy is found besides it.
-        lv2->searchPathsForPlugins (juce::FileSearchPath (lv2Bundle().getParentDirectory().getFullPathName()), true, false);
+        lv2->searchPathsForPlugins (juce::FileSearchPath (lv2Bundle().getParentDirectory().getFullPathName()), true,
+                                    false);
         host = std::move (lv2);
         identifier = "https://orvantix.example/plugins/velmor";
     }
@@ -81,7 +82,7 @@ float normalised (int index, float real)
     const auto& row = kParams[index];
     const float lo = row.kind == ParamKind::Choice || row.kind == ParamKind::Bool ? 0.0f : row.min;
     const float hi = row.kind == ParamKind::Choice ? (float) (choiceCount (index) - 1)
-                     : row.kind == ParamKind::Bool ? 1.0f
+        : row.kind == ParamKind::Bool              ? 1.0f
                                                    : row.max;
     return (real - lo) / (hi - lo);
 }

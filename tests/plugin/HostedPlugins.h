@@ -9,7 +9,11 @@
 
 namespace hosting
 {
-enum class Format { vst3, lv2 };
+enum class Format
+{
+    vst3,
+    lv2
+};
 const char* formatName (Format);
 
 // The folder of the built plug-ins, and the LV2 bundle in it.

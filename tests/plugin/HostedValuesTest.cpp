@@ -23,7 +23,8 @@ protected:
     }
 
     // Every parameter as the host shows it equals `expected` (normalised, table order).
-    static void expectHostSees (juce::AudioPluginInstance& instance, const std::vector<float>& expected, const char* when)
+    static void expectHostSees (juce::AudioPluginInstance& instance, const std::vector<float>& expected,
+                                const char* when)
     {
         const auto parameters = parametersInTableOrder (instance);
         for (int i = 0; i < kNumParams; ++i)
@@ -70,8 +71,9 @@ TEST_P (HostedValues, AfterAStateRestoreTheHostSeesEveryValue)
     ASSERT_NE (source, nullptr);
     play (*source, 1);
     const auto sourceParameters = parametersInTableOrder (*source);
-    const std::pair<int, float> edits[] = { { P::master, 0.25f }, { P::d1_wave, 0.0f }, { P::keymode, 1.0f },
-                                            { P::vcf_freq, 0.8f }, { P::chorus, 1.0f } };
+    const std::pair<int, float> edits[] = {
+        { P::master, 0.25f }, { P::d1_wave, 0.0f }, { P::keymode, 1.0f }, { P::vcf_freq, 0.8f }, { P::chorus, 1.0f }
+    };
     for (const auto& [index, value] : edits)
     {
         ASSERT_NE (sourceParameters[(size_t) index], nullptr);
@@ -92,6 +94,7 @@ TEST_P (HostedValues, AfterAStateRestoreTheHostSeesEveryValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedValues, testing::Values (Format::vst3, Format::lv2),
-                          [] (const testing::TestParamInfo<Format>& info) { return std::string (formatName (info.param)); });
+                          [] (const testing::TestParamInfo<Format>& info)
+                          { return std::string (formatName (info.param)); });
 } // namespace
 } // namespace hosting

@@ -38,7 +38,8 @@ TEST_F (Lv2Description, EveryFileParsesAndEveryUriIsAbsolute)
     EXPECT_TRUE (graph->errors.empty()) << graph->errors.front();
     ASSERT_FALSE (graph->statements.empty());
     for (const auto& prefix : graph->prefixUris)
-        EXPECT_TRUE (serd_uri_string_has_scheme (reinterpret_cast<const uint8_t*> (prefix.c_str()))) << "prefix <" << prefix << ">";
+        EXPECT_TRUE (serd_uri_string_has_scheme (reinterpret_cast<const uint8_t*> (prefix.c_str())))
+            << "prefix <" << prefix << ">";
 
     // Only the bundle's own files are named relative to the bundle, as LV2 has it: its binary and the
     // files that describe the plug-in further.
@@ -48,7 +49,9 @@ TEST_F (Lv2Description, EveryFileParsesAndEveryUriIsAbsolute)
         {
             if (t->kind != TurtleTerm::Kind::uri || ! t->relative)
                 continue;
-            const bool allowed = t == &s.object && std::find (std::begin (bundleRelative), std::end (bundleRelative), s.predicate.text) != std::end (bundleRelative);
+            const bool allowed = t == &s.object
+                && std::find (std::begin (bundleRelative), std::end (bundleRelative), s.predicate.text)
+                    != std::end (bundleRelative);
             EXPECT_TRUE (allowed && ! t->written.empty() && lv2Bundle().getChildFile (t->written).existsAsFile())
                 << s.file << ": <" << t->written << "> (" << s.subject.written << " " << s.predicate.written << ")";
         }
@@ -73,7 +76,9 @@ TEST_F (Lv2Description, MenuEntriesCarryTheValuesTheyStandFor)
         EXPECT_EQ (! points.empty(), menu) << row.id;
         if (points.empty())
             continue;
-        const int steps = row.kind == ParamKind::Choice ? choiceCount (i) : row.kind == ParamKind::Bool ? 2 : (int) (hi - lo) + 1;
+        const int steps = row.kind == ParamKind::Choice ? choiceCount (i)
+            : row.kind == ParamKind::Bool               ? 2
+                                                        : (int) (hi - lo) + 1;
         ASSERT_EQ ((int) points.size(), steps) << row.id;
         for (int k = 0; k < steps; ++k)
         {
@@ -90,7 +95,7 @@ TEST_F (Lv2Description, MenuEntriesCarryTheValuesTheyStandFor)
         }
         withEntries += steps > 2 ? 1 : 0;
     }
-    EXPECT_EQ (withEntries, 15);   // the choices of more than two entries
+    EXPECT_EQ (withEntries, 15); // the choices of more than two entries
 }
 
 TEST_F (Lv2Description, NamesTheVendorsMailboxAndLicence)

@@ -18,7 +18,8 @@ struct Reading
 
 std::string text (const SerdNode* node)
 {
-    return node != nullptr && node->buf != nullptr ? std::string ((const char*) node->buf, node->n_bytes) : std::string();
+    return node != nullptr && node->buf != nullptr ? std::string ((const char*) node->buf, node->n_bytes)
+                                                   : std::string();
 }
 
 TurtleTerm term (Reading& reading, const SerdNode* node)
@@ -72,8 +73,8 @@ SerdStatus onStatement (void* handle, SerdStatementFlags, const SerdNode*, const
                         const SerdNode* predicate, const SerdNode* object, const SerdNode*, const SerdNode*)
 {
     auto* reading = static_cast<Reading*> (handle);
-    reading->graph.statements.push_back ({ reading->file, term (*reading, subject), term (*reading, predicate),
-                                           term (*reading, object) });
+    reading->graph.statements.push_back (
+        { reading->file, term (*reading, subject), term (*reading, predicate), term (*reading, object) });
     return SERD_SUCCESS;
 }
 } // namespace

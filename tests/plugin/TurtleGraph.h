@@ -9,9 +9,14 @@ namespace hosting
 {
 struct TurtleTerm
 {
-    enum class Kind { uri, blank, literal } kind = Kind::literal;
-    std::string text;     // expanded URI, blank node name, or literal text
-    std::string written;  // the URI as the file writes it (relative ones unexpanded); literals: as text
+    enum class Kind
+    {
+        uri,
+        blank,
+        literal
+    } kind = Kind::literal;
+    std::string text;    // expanded URI, blank node name, or literal text
+    std::string written; // the URI as the file writes it (relative ones unexpanded); literals: as text
     bool relative = false;
 };
 
@@ -24,8 +29,8 @@ struct TurtleStatement
 struct TurtleGraph
 {
     std::vector<TurtleStatement> statements;
-    std::vector<std::string> errors;       // files that did not parse
-    std::vector<std::string> prefixUris;   // every prefix's URI as declared
+    std::vector<std::string> errors;     // files that did not parse
+    std::vector<std::string> prefixUris; // every prefix's URI as declared
 
     // Reads a file; its blank nodes get names of their own, apart from other files'.
     void read (const std::string& path);

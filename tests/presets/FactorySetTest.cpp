@@ -18,7 +18,8 @@
 namespace
 {
 const char* const kBanks[] = { "Velmor Factory", "JX Tones", "Juno Tones" };
-const char* const kCategories[] = { "Bass", "Lead", "Pad", "Strings", "Brass", "Keys", "Poly", "Pluck", "Bell", "Arp", "FX" };
+const char* const kCategories[] = { "Bass", "Lead",  "Pad",  "Strings", "Brass", "Keys",
+                                    "Poly", "Pluck", "Bell", "Arp",     "FX" };
 
 struct Line
 {
@@ -39,7 +40,8 @@ std::vector<std::string> split (const std::string& text, char separator)
 
 const std::vector<Line>& lines()
 {
-    static const std::vector<Line> all = [] {
+    static const std::vector<Line> all = []
+    {
         std::vector<Line> result;
         for (auto line = factoryPresetTable; *line != nullptr; ++line)
         {
@@ -53,7 +55,8 @@ const std::vector<Line>& lines()
                 for (const auto& item : split (fields[3], ','))
                 {
                     const auto equals = item.find ('=');
-                    l.items.emplace_back (item.substr (0, equals), equals == std::string::npos ? "" : item.substr (equals + 1));
+                    l.items.emplace_back (item.substr (0, equals),
+                                          equals == std::string::npos ? "" : item.substr (equals + 1));
                 }
             result.push_back (l);
         }
@@ -85,7 +88,10 @@ TEST (FactorySet, BanksComeInTheirOrderWithTheirCountsPerCategory)
     ASSERT_EQ (lines().size(), 720u);
     for (size_t i = 0; i < lines().size(); ++i)
     {
-        const char* expected = i < 104 ? "Velmor Factory" : i < 472 ? "JX Tones" : i < 656 ? "Juno Tones" : "Velmor Factory";
+        const char* expected = i < 104 ? "Velmor Factory"
+            : i < 472                  ? "JX Tones"
+            : i < 656                  ? "Juno Tones"
+                                       : "Velmor Factory";
         ASSERT_EQ (lines()[i].bank, expected) << "line " << i + 1;
         ASSERT_EQ (split (lines()[i].text, '|').size(), 4u) << lines()[i].text;
     }
@@ -108,13 +114,29 @@ TEST (FactorySet, BanksComeInTheirOrderWithTheirCountsPerCategory)
 TEST (FactorySet, QuotedLinesStandAsShipped)
 {
     const char* const quoted[] = {
-        "Velmor Factory|Dance Bass|Bass|master=0.466,poly=16,drift=0.2,lfo_rate=0.55,d1_range=1,d1_wave=3,pw=0.25,pwm=0.55,mix_sub=1,boost=0.25,vcf_freq=0.55,vcf_res=0.12,vcf_env=0.378,vcf_key=0.4,vcf_drive=0.35,vca_level=0.85,vca_dyn=0.25,e1_d=0.6,e1_s=0,e1_r=0.36,e2_d=0.67,e2_s=0.3,e2_r=0.32,chorus=2,warmth=0.3",
-        "Velmor Factory|Arp Dance Bass|Arp|master=0.43,poly=16,drift=0.2,lfo_rate=0.55,d1_range=1,d1_wave=3,pw=0.25,pwm=0.55,mix_sub=1,boost=0.25,vcf_freq=0.5,vcf_res=0.12,vcf_env=0.378,vcf_key=0.4,vcf_drive=0.35,vca_level=0.85,vca_dyn=0.25,e1_d=0.6,e1_s=0,e1_r=0.36,e2_d=0.67,e2_s=0.2,e2_r=0.32,chorus=2,arp_on=1,arp_range=2,arp_gate=0.55,warmth=0",
-        "JX Tones|BELL/DING|Bell|master=0.766,poly=16,drift=0.15,variance=0.2,lfo_wave=1,lfo_rate=0.743,lfo_delay=0.51,lfo_mode=1,d1_range=3,d1_wave=2,d2_range=4,d2_wave=2,d2_tune=12,d2_fine=-7.0312,xmod_depth=0.55,mix_d1=0.6614,mix_d2=0.6614,mix_env=1,mix_dyn=0.6667,vcf_freq=0.2,vcf_env=0.3144,vcf_lfo=0.0472,vcf_key=0.4524,vcf_dyn=0.3333,vcf_drive=0.15,vca_level=0.3548,vca_dyn=0.3333,e1_a=0.2174,e1_d=0.4132,e1_s=0.8268,e1_r=0.7543,e2_a=0.3224,e2_d=0.7686,e2_s=0,e2_r=0.8996,e2_key=0.252,chorus=4,warmth=0",
-        "Juno Tones|106 A11 Brass Set 1|Brass|master=0.461,poly=16,drift=0.15,variance=0.2,lfo_rate=0.4594,lfo_delay=0.1768,d1_range=1,pwm=0.763,pwm_src=1,vcf_freq=0.2977,vcf_res=0.0983,vcf_env=0.3654,vcf_key=0.4514,vcf_drive=0.15,vca_level=0.85,vca_dyn=0,e1_a=0.3935,e1_d=0.7745,e1_s=0.3543,e1_r=0.5784,e2_a=0.3935,e2_d=0.7745,e2_s=0.3543,e2_r=0.5784,warmth=0",
+        "Velmor Factory|Dance "
+        "Bass|Bass|master=0.466,poly=16,drift=0.2,lfo_rate=0.55,d1_range=1,d1_wave=3,pw=0.25,pwm=0.55,mix_sub=1,boost="
+        "0.25,vcf_freq=0.55,vcf_res=0.12,vcf_env=0.378,vcf_key=0.4,vcf_drive=0.35,vca_level=0.85,vca_dyn=0.25,e1_d=0.6,"
+        "e1_s=0,e1_r=0.36,e2_d=0.67,e2_s=0.3,e2_r=0.32,chorus=2,warmth=0.3",
+        "Velmor Factory|Arp Dance "
+        "Bass|Arp|master=0.43,poly=16,drift=0.2,lfo_rate=0.55,d1_range=1,d1_wave=3,pw=0.25,pwm=0.55,mix_sub=1,boost=0."
+        "25,vcf_freq=0.5,vcf_res=0.12,vcf_env=0.378,vcf_key=0.4,vcf_drive=0.35,vca_level=0.85,vca_dyn=0.25,e1_d=0.6,e1_"
+        "s=0,e1_r=0.36,e2_d=0.67,e2_s=0.2,e2_r=0.32,chorus=2,arp_on=1,arp_range=2,arp_gate=0.55,warmth=0",
+        "JX "
+        "Tones|BELL/"
+        "DING|Bell|master=0.766,poly=16,drift=0.15,variance=0.2,lfo_wave=1,lfo_rate=0.743,lfo_delay=0.51,lfo_mode=1,d1_"
+        "range=3,d1_wave=2,d2_range=4,d2_wave=2,d2_tune=12,d2_fine=-7.0312,xmod_depth=0.55,mix_d1=0.6614,mix_d2=0.6614,"
+        "mix_env=1,mix_dyn=0.6667,vcf_freq=0.2,vcf_env=0.3144,vcf_lfo=0.0472,vcf_key=0.4524,vcf_dyn=0.3333,vcf_drive=0."
+        "15,vca_level=0.3548,vca_dyn=0.3333,e1_a=0.2174,e1_d=0.4132,e1_s=0.8268,e1_r=0.7543,e2_a=0.3224,e2_d=0.7686,e2_"
+        "s=0,e2_r=0.8996,e2_key=0.252,chorus=4,warmth=0",
+        "Juno Tones|106 A11 Brass Set "
+        "1|Brass|master=0.461,poly=16,drift=0.15,variance=0.2,lfo_rate=0.4594,lfo_delay=0.1768,d1_range=1,pwm=0.763,"
+        "pwm_src=1,vcf_freq=0.2977,vcf_res=0.0983,vcf_env=0.3654,vcf_key=0.4514,vcf_drive=0.15,vca_level=0.85,vca_dyn="
+        "0,e1_a=0.3935,e1_d=0.7745,e1_s=0.3543,e1_r=0.5784,e2_a=0.3935,e2_d=0.7745,e2_s=0.3543,e2_r=0.5784,warmth=0",
     };
     for (const char* line : quoted)
-        EXPECT_TRUE (std::any_of (lines().begin(), lines().end(), [&] (const Line& l) { return l.text == line; })) << line;
+        EXPECT_TRUE (std::any_of (lines().begin(), lines().end(), [&] (const Line& l) { return l.text == line; }))
+            << line;
     EXPECT_EQ (lines().front().text, quoted[0]);
 }
 
@@ -130,7 +152,8 @@ TEST (FactorySet, NamesAreUniquePrintableAndShort)
             EXPECT_LE (l->name.size(), 32u) << l->name;
             for (char c : l->name)
                 EXPECT_TRUE (c >= 32 && c <= 126 && c != '|') << l->name;
-            EXPECT_NE (std::find (std::begin (kCategories), std::end (kCategories), l->category), std::end (kCategories))
+            EXPECT_NE (std::find (std::begin (kCategories), std::end (kCategories), l->category),
+                       std::end (kCategories))
                 << l->name << ": " << l->category;
         }
     }
@@ -141,7 +164,8 @@ TEST (FactorySet, BankNamesFollowTheirInstruments)
     for (const auto* l : bank ("JX Tones"))
     {
         EXPECT_LE (l->name.size(), 10u) << l->name;
-        EXPECT_TRUE (std::none_of (l->name.begin(), l->name.end(), [] (char c) { return c >= 'a' && c <= 'z'; })) << l->name;
+        EXPECT_TRUE (std::none_of (l->name.begin(), l->name.end(), [] (char c) { return c >= 'a' && c <= 'z'; }))
+            << l->name;
     }
 
     const std::regex junoSixOhSix ("106 [AB][1-8][1-8] .+"), junoSixty ("60 [1-8][1-8] .+");
@@ -162,10 +186,13 @@ TEST (FactorySet, VelmorFactoryHoldsTheNamesOldFavouritesPointAt)
     std::set<std::string> names;
     for (const auto* l : bank ("Velmor Factory"))
         names.insert (l->name);
-    for (const char* name : { "Dance Bass", "JX Bell", "Dance Lead", "Hit Bass", "Battle Bass", "Laser Dance Bass III" })
+    for (const char* name :
+         { "Dance Bass", "JX Bell", "Dance Lead", "Hit Bass", "Battle Bass", "Laser Dance Bass III" })
         EXPECT_EQ (names.count (name), 1u) << name;
     for (const std::string family : { "Dance ", "Neon ", "Retro ", "Italo " })
-        EXPECT_GE (std::count_if (names.begin(), names.end(), [&] (const std::string& n) { return n.rfind (family, 0) == 0; }), 4)
+        EXPECT_GE (
+            std::count_if (names.begin(), names.end(), [&] (const std::string& n) { return n.rfind (family, 0) == 0; }),
+            4)
             << family;
 }
 
@@ -182,7 +209,8 @@ TEST (FactorySet, EveryLineAssignsKnownParametersWithinTheirRanges)
             const int index = findParam (id);
             ASSERT_GE (index, 0) << l.bank << "/" << l.name << ": unknown identifier '" << id << "'";
             EXPECT_TRUE (inLine.insert (id).second) << l.name << ": " << id << " twice";
-            EXPECT_TRUE (std::regex_match (text, std::regex ("-?[0-9]+(\\.[0-9]+)?"))) << l.name << ": " << id << "=" << text;
+            EXPECT_TRUE (std::regex_match (text, std::regex ("-?[0-9]+(\\.[0-9]+)?")))
+                << l.name << ": " << id << "=" << text;
             const double v = std::atof (text.c_str());
             EXPECT_TRUE (v >= kParams[index].min && v <= kParams[index].max) << l.name << ": " << id << "=" << text;
             used.insert (id);
@@ -196,8 +224,9 @@ TEST (FactorySet, EveryLineAssignsKnownParametersWithinTheirRanges)
 
 TEST (FactorySet, ToneBanksCarryTheirFixedValues)
 {
-    const std::map<std::string, std::string> jxFixed = { { "poly", "16" }, { "drift", "0.15" }, { "variance", "0.2" },
-                                                         { "vcf_drive", "0.15" }, { "lfo_mode", "1" }, { "warmth", "0" } };
+    const std::map<std::string, std::string> jxFixed = { { "poly", "16" },      { "drift", "0.15" },
+                                                         { "variance", "0.2" }, { "vcf_drive", "0.15" },
+                                                         { "lfo_mode", "1" },   { "warmth", "0" } };
     for (const auto* l : bank ("JX Tones"))
         for (const auto& [id, text] : jxFixed)
             EXPECT_EQ (value (*l, id), text) << l->name << ": " << id;
@@ -266,8 +295,9 @@ TEST (FactorySet, NoTwoPresetsLieWithinOneOfEachOther)
             for (int k = 0; k < kNumParams; ++k)
                 if (k != P::master)
                     d += std::abs ((double) presets[i].values[(size_t) k] - (double) presets[j].values[(size_t) k])
-                         / (kParams[k].max - kParams[k].min);
-            EXPECT_GT (d, 1.0) << lines()[i].bank << "/" << lines()[i].name << " and " << lines()[j].bank << "/" << lines()[j].name;
+                        / (kParams[k].max - kParams[k].min);
+            EXPECT_GT (d, 1.0) << lines()[i].bank << "/" << lines()[i].name << " and " << lines()[j].bank << "/"
+                               << lines()[j].name;
         }
 }
 
@@ -281,13 +311,18 @@ TEST (FactorySet, EveryFeatureIsHeardAcrossTheSet)
         std::function<bool (const std::array<float, kNumParams>&)> heard;
         int atLeast, elsewhere;
     };
-    const auto wave = [] (int w) {
+    const auto wave = [] (int w)
+    {
         return [w] (const std::array<float, kNumParams>& v) {
             return (v[P::mix_d1] > 0 && v[P::d1_wave] == (float) w) || (v[P::mix_d2] > 0 && v[P::d2_wave] == (float) w);
         };
     };
-    const auto xmod = [] (int m) { return [m] (const std::array<float, kNumParams>& v) { return v[P::xmod] == (float) m && v[P::mix_d2] > 0; }; };
-    const auto arpMode = [] (int m) { return [m] (const std::array<float, kNumParams>& v) { return v[P::arp_on] == 1 && v[P::arp_mode] == (float) m; }; };
+    const auto xmod = [] (int m)
+    { return [m] (const std::array<float, kNumParams>& v) { return v[P::xmod] == (float) m && v[P::mix_d2] > 0; }; };
+    const auto arpMode = [] (int m) {
+        return [m] (const std::array<float, kNumParams>& v)
+        { return v[P::arp_on] == 1 && v[P::arp_mode] == (float) m; };
+    };
     const Feature features[] = {
         { "saw", "Saw", wave (0), 20, 10 },
         { "pulse", "Pulse", wave (1), 20, 10 },
@@ -348,7 +383,8 @@ TEST_F (FactoryLibraryTest, BrowserExamplesHold)
     for (const int index : library.filter ("", "Bell", ""))
         EXPECT_TRUE (has (index)) << library[index].name;
     for (const int index : bell)
-        EXPECT_TRUE (library[index].name.containsIgnoreCase ("bell") || library[index].category.containsIgnoreCase ("bell"));
+        EXPECT_TRUE (library[index].name.containsIgnoreCase ("bell")
+                     || library[index].category.containsIgnoreCase ("bell"));
 }
 
 // Favourites saved under the names of earlier versions land on presets of this set.

@@ -39,7 +39,12 @@ const LineCase lineCases[] = {
     { "B|N|C|master=1e-1", true, "B", "N", "C", { { P::master, 0.1 } } },
     { "B|N|C|bogus=1,,=3,vcf_res=0.5", true, "B", "N", "C", { { P::vcf_res, 0.5 } } },
     { "B|N|C|master=0.5|vcf_res=1", true, "B", "N", "C", { { P::master, 0.5 } } },
-    { "B|N|C|d1_tune=-7,chorus=4,warmth=0", true, "B", "N", "C", { { P::d1_tune, -7 }, { P::chorus, 4 }, { P::warmth, 0 } } },
+    { "B|N|C|d1_tune=-7,chorus=4,warmth=0",
+      true,
+      "B",
+      "N",
+      "C",
+      { { P::d1_tune, -7 }, { P::chorus, 4 }, { P::warmth, 0 } } },
 };
 } // namespace
 
@@ -98,7 +103,8 @@ TEST (FactoryTable, HoldsTheShippedLinesInOrder)
     EXPECT_EQ (presets.front().values[P::master], 0.466f);
     EXPECT_EQ (presets.front().values[P::chorus], 2.0f);
 
-    const auto bell = std::find_if (presets.begin(), presets.end(), [] (const auto& p) { return p.name == "BELL/DING"; });
+    const auto bell =
+        std::find_if (presets.begin(), presets.end(), [] (const auto& p) { return p.name == "BELL/DING"; });
     ASSERT_NE (bell, presets.end());
     EXPECT_EQ (bell->bank, "JX Tones");
     EXPECT_EQ (bell->values[P::d2_fine], -7.0312f);
@@ -108,10 +114,26 @@ TEST (FactoryTable, HoldsTheShippedLinesInOrder)
 TEST (TextNumbers, LeadingDouble)
 {
     const std::pair<const char*, double> cases[] = {
-        { "16", 16 },        { "0.466", 0.466 }, { "-7.0312", -7.0312 }, { " \t+3.5e2x", 350 }, { "1e", 1 },
-        { "1e+", 1 },        { "2E-1", 0.2 },    { "abc", 0 },           { "", 0 },              { ".5", 0.5 },
-        { "5.", 5 },         { ".", 0 },         { "-", 0 },             { "-.25", -0.25 },      { "inf", 0 },
-        { "nan", 0 },        { "0x10", 0 },      { "1,5", 1 },           { "12 34", 12 },        { "-1e-400", 0 },
+        { "16", 16 },
+        { "0.466", 0.466 },
+        { "-7.0312", -7.0312 },
+        { " \t+3.5e2x", 350 },
+        { "1e", 1 },
+        { "1e+", 1 },
+        { "2E-1", 0.2 },
+        { "abc", 0 },
+        { "", 0 },
+        { ".5", 0.5 },
+        { "5.", 5 },
+        { ".", 0 },
+        { "-", 0 },
+        { "-.25", -0.25 },
+        { "inf", 0 },
+        { "nan", 0 },
+        { "0x10", 0 },
+        { "1,5", 1 },
+        { "12 34", 12 },
+        { "-1e-400", 0 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (readLeadingDouble (text), expected) << '"' << text << '"';
@@ -123,8 +145,16 @@ TEST (TextNumbers, LeadingDouble)
 TEST (TextNumbers, LeadingInt)
 {
     const std::pair<const char*, int> cases[] = {
-        { "100", 100 },  { " -12abc", -12 }, { "+7", 7 },  { "x", 0 },      { "", 0 },
-        { "3.9", 3 },    { "- 5", 0 },       { "\n42", 42 }, { "99999999999", 2147483647 }, { "-99999999999", -2147483647 - 1 },
+        { "100", 100 },
+        { " -12abc", -12 },
+        { "+7", 7 },
+        { "x", 0 },
+        { "", 0 },
+        { "3.9", 3 },
+        { "- 5", 0 },
+        { "\n42", 42 },
+        { "99999999999", 2147483647 },
+        { "-99999999999", -2147483647 - 1 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (readLeadingInt (text), expected) << '"' << text << '"';

@@ -61,7 +61,8 @@ protected:
         home = uniqueTempFolder ("velmor-home-");
         working = uniqueTempFolder ("velmor-working-");
         dumps = uniqueTempFolder ("velmor-dumps-");
-        ASSERT_TRUE (home.createDirectory().wasOk() && working.createDirectory().wasOk() && dumps.createDirectory().wasOk());
+        ASSERT_TRUE (home.createDirectory().wasOk() && working.createDirectory().wasOk()
+                     && dumps.createDirectory().wasOk());
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         ASSERT_TRUE (working.setAsCurrentWorkingDirectory());
     }
@@ -119,8 +120,9 @@ TEST_F (LibraryEntryTest, HostileNamesStayInTheirBankAndKeepTheirText)
 
 TEST_F (LibraryEntryTest, DumpsWithHostileNamesImportIntoTheLibrary)
 {
-    const auto two = [] (const std::string& a, const std::string& b)
-    { return concat ({ fullToneMessage (toneBytes (a)), fullToneMessage (toneBytes (b)) }); };
+    const auto two = [] (const std::string& a, const std::string& b) {
+        return concat ({ fullToneMessage (toneBytes (a)), fullToneMessage (toneBytes (b)) });
+    };
 
     PresetLibrary library;
     juce::String bank;

@@ -48,8 +48,13 @@ TEST (PresetFile, DocumentShape)
 TEST (PresetFile, ValueTexts)
 {
     const std::pair<float, const char*> cases[] = {
-        { 0.7f, "0.699999988079071" }, { 0.25f, "0.25" },  { 16.0f, "16.0" },     { 0.0f, "0.0" },
-        { -12.0f, "-12.0" },           { 9.375f, "9.375" }, { -7.0312f, "-7.031199932098389" },
+        { 0.7f, "0.699999988079071" },
+        { 0.25f, "0.25" },
+        { 16.0f, "16.0" },
+        { 0.0f, "0.0" },
+        { -12.0f, "-12.0" },
+        { 9.375f, "9.375" },
+        { -7.0312f, "-7.031199932098389" },
         { 0.466f, "0.4659999907016754" },
     };
     for (const auto& [value, text] : cases)
@@ -67,7 +72,8 @@ TEST (PresetFile, WrittenWithDeclarationAndCrLf)
     ASSERT_TRUE (writeXmlFile (*makePresetXml ("A", "Pad", values.data()), file));
 
     const auto text = file.loadFileAsString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmorPreset name=\"A\" category=\"Pad\""))
+    EXPECT_TRUE (
+        text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmorPreset name=\"A\" category=\"Pad\""))
         << text.substring (0, 120);
     EXPECT_TRUE (text.contains ("\r\n  <Param id=\"master\" value=\"0.699999988079071\"/>\r\n"));
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
@@ -103,12 +109,12 @@ TEST (PresetFile, ReaderRules)
         { "<VelmorPreset/>", {} },
         { "<velmorpreset><param id=\"master\" value=\"0.5\"/></velmorpreset>", { { P::master, 0.5f } } },
         { "<VELMORPRESET><PARAM id=\"poly\" value=\"3\"/></VELMORPRESET>", { { P::poly, 3.0f } } },
-        { "<VelmorPreset><Param ID=\"master\" VALUE=\"0.5\"/></VelmorPreset>", {} },                // attribute names exact
-        { "<VelmorPreset><Param id=\"Master\" value=\"0.5\"/></VelmorPreset>", {} },                // identifiers exact
+        { "<VelmorPreset><Param ID=\"master\" VALUE=\"0.5\"/></VelmorPreset>", {} }, // attribute names exact
+        { "<VelmorPreset><Param id=\"Master\" value=\"0.5\"/></VelmorPreset>", {} }, // identifiers exact
         { "<VelmorPreset><Param id=\"master\" value=\"5\"/></VelmorPreset>", { { P::master, 1.0f } } },
         { "<VelmorPreset><Param id=\"master\" value=\"-5\"/></VelmorPreset>", { { P::master, 0.0f } } },
         { "<VelmorPreset><Param id=\"d2_fine\" value=\"-80\"/></VelmorPreset>", { { P::d2_fine, -50.0f } } },
-        { "<VelmorPreset><Param id=\"poly\"/></VelmorPreset>", { { P::poly, 1.0f } } },             // missing: 0, limited
+        { "<VelmorPreset><Param id=\"poly\"/></VelmorPreset>", { { P::poly, 1.0f } } }, // missing: 0, limited
         { "<VelmorPreset><Param id=\"master\" value=\"abc\"/></VelmorPreset>", { { P::master, 0.0f } } },
         { "<VelmorPreset><Param id=\"master\" value=\"nan\"/></VelmorPreset>", { { P::master, 0.0f } } },
         { "<VelmorPreset><Param id=\"d1_tune\" value=\"inf\"/></VelmorPreset>", { { P::d1_tune, 12.0f } } },

@@ -93,21 +93,22 @@ TEST_F (PresetLibraryTest, Filter)
         { "JX Tones", "", "", 368, { bellDing, dingDong } },
         { "JX Tones", "Arp", "", 0, {} },
         { "", "Bass", "", 84, { danceBass } },
-        { "", "bass", "", 0, {} },               // category compared exactly
-        { "velmor factory", "", "", 0, {} },     // bank compared exactly
+        { "", "bass", "", 0, {} },                    // category compared exactly
+        { "velmor factory", "", "", 0, {} },          // bank compared exactly
         { "", "", "bell", 68, { bellDing, jxBell } }, // name and category, ignoring case
         { "", "", "BASS", 87, { danceBass, arpDanceBass } },
         { "", "", "brass", 51, { brassSet } },
-        { "", "", "Juno", 0, {} },               // the bank is not searched
+        { "", "", "Juno", 0, {} }, // the bank is not searched
         { "", "", "a11 b", 1, { brassSet } },
         { "", "Bell", "ding", 2, { bellDing, dingDong } },
-        { "Favourites", "", "", 0, {} },         // no favourites yet
+        { "Favourites", "", "", 0, {} }, // no favourites yet
         { "Nowhere", "", "", 0, {} },
     };
     for (const auto& c : cases)
     {
         const auto found = library.filter (c.bank, c.category, c.search);
-        const auto where = "bank '" + std::string (c.bank) + "' category '" + c.category + "' search '" + c.search + "'";
+        const auto where =
+            "bank '" + std::string (c.bank) + "' category '" + c.category + "' search '" + c.search + "'";
         EXPECT_EQ (found.size(), c.count) << where;
         EXPECT_TRUE (std::is_sorted (found.begin(), found.end())) << where;
         for (const int index : c.including)
@@ -147,7 +148,8 @@ TEST_F (PresetLibraryTest, FactoryValuesAreCopied)
 TEST_F (PresetLibraryTest, CategoryList)
 {
     const auto& categories = presetCategories();
-    EXPECT_EQ (categories, juce::StringArray ({ "Bass", "Lead", "Pad", "Strings", "Brass", "Keys", "Poly", "Pluck",
-                                                "Bell", "Arp", "FX" }));
+    EXPECT_EQ (categories,
+               juce::StringArray (
+                   { "Bass", "Lead", "Pad", "Strings", "Brass", "Keys", "Poly", "Pluck", "Bell", "Arp", "FX" }));
     EXPECT_EQ (&categories, &presetCategories());
 }

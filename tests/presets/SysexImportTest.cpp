@@ -40,13 +40,13 @@ TEST (ScanSyx, IgnoresMalformedMessages)
     shortTone.pop_back();
 
     const Bytes rejected[] = {
-        fullToneMessage (shortTone),                                   // 66 bytes
-        fullToneMessage (toneBytes ("FORMAT"), 0x22),                  // unknown format
-        fullToneMessage (toneBytes ("LEVEL"), 0x21, 0x21),             // wrong level
-        fullToneMessage (toneBytes ("MAKER"), 0x21, 0x20, 0x43),       // other manufacturer
+        fullToneMessage (shortTone),                             // 66 bytes
+        fullToneMessage (toneBytes ("FORMAT"), 0x22),            // unknown format
+        fullToneMessage (toneBytes ("LEVEL"), 0x21, 0x21),       // wrong level
+        fullToneMessage (toneBytes ("MAKER"), 0x21, 0x20, 0x43), // other manufacturer
         fullToneMessage (toneBytes ("OPERATION"), 0x21, 0x20, 0x41, 0x37),
-        Bytes { 0xF0, 0x41, 0x35, 0x00, 0x21, 0x20, 0xF7 },             // 7 bytes
-        Bytes { 0x01, 0x02, 0x41, 0x35 },                              // no F0 at all
+        Bytes { 0xF0, 0x41, 0x35, 0x00, 0x21, 0x20, 0xF7 }, // 7 bytes
+        Bytes { 0x01, 0x02, 0x41, 0x35 },                   // no F0 at all
         Bytes {},
     };
     for (const auto& data : rejected)
@@ -79,12 +79,12 @@ TEST (ScanSyx, IndividualParametersBuildOneTone)
     EXPECT_TRUE (scanSyx (individualMessage ({ 59, 1, 100 })).empty());
 
     // Changes before a full tone yield no tone of their own; the buffer keeps them for later ones.
-    const auto data = concat ({ individualMessage ({ 11, 0x00 }), fullToneMessage (toneBytes ("FULL")),
-                                individualMessage ({ 12, 0x20 }) });
+    const auto data = concat (
+        { individualMessage ({ 11, 0x00 }), fullToneMessage (toneBytes ("FULL")), individualMessage ({ 12, 0x20 }) });
     const auto tones = scanSyx (data);
     ASSERT_EQ (names (tones), (std::vector<std::string> { "FULL", "IPR TONE" }));
-    EXPECT_EQ (tones[1].values[P::d1_range], 1.0f);  // byte 11 from the first message
-    EXPECT_EQ (tones[1].values[P::d1_wave], 2.0f);   // byte 12 from the last
+    EXPECT_EQ (tones[1].values[P::d1_range], 1.0f); // byte 11 from the first message
+    EXPECT_EQ (tones[1].values[P::d1_wave], 2.0f);  // byte 12 from the last
 
     EXPECT_EQ (names (scanSyx (concat ({ individualMessage ({ 11, 0 }), fullToneMessage (toneBytes ("FULL")) }))),
                (std::vector<std::string> { "FULL" }));
@@ -96,7 +96,10 @@ TEST (ConvertTone, Name)
         { toneBytes ("BRASS 1   "), "BRASS 1" },
         { toneBytes ("  MID  "), "MID" },
         { toneBytes ("          "), "JX TONE" },
-        { toneBytes ("A\x01" "B\x1F" "C"), "A B C" },
+        { toneBytes ("A\x01"
+                     "B\x1F"
+                     "C"),
+          "A B C" },
         { toneBytes ("\x01\x02XY\x7F"), "XY" },
         { toneBytes ("\xC1\xC2"), "AB" }, // high bit dropped
         { toneBytes ("ABCDEFGHIJKL"), "ABCDEFGHIJ" },
@@ -108,14 +111,14 @@ TEST (ConvertTone, Name)
 TEST (ConvertTone, CategoryRulesInOrder)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "FAT BASS", "Bass" },    { "SYN BS 2", "Bass" },     { "ACID 303", "Bass" },   { "SYNBS", "Poly" },
-        { "BASS LEAD", "Bass" },   { "BRASS", "Brass" },       { "soft horn", "Brass" }, { "TRUMPET", "Brass" },
-        { "ALTO SAX", "Brass" },   { "STRING PAD", "Strings" }, { "VIOLIN", "Strings" }, { "CHOIR", "Pad" },
-        { "WARM", "Pad" },         { "VIBES", "Bell" },        { "GLOCK", "Bell" },      { "HARPSICHRD", "Keys" },
-        { "E.PIANO", "Keys" },     { "SWEEP", "Keys" },        { "DEEP", "Keys" },       { "SYNC LEAD", "Lead" },
-        { "SOLO", "Lead" },        { "HARP", "Pluck" },        { "KOTO", "Pluck" },      { "GUITAR", "Pluck" },
-        { "LASER", "FX" },         { "NOISE", "FX" },          { "WIND", "FX" },         { "FX 1", "FX" },
-        { "JX TONE", "Poly" },     { "ARPEGGIO", "Poly" },
+        { "FAT BASS", "Bass" },  { "SYN BS 2", "Bass" },      { "ACID 303", "Bass" },   { "SYNBS", "Poly" },
+        { "BASS LEAD", "Bass" }, { "BRASS", "Brass" },        { "soft horn", "Brass" }, { "TRUMPET", "Brass" },
+        { "ALTO SAX", "Brass" }, { "STRING PAD", "Strings" }, { "VIOLIN", "Strings" },  { "CHOIR", "Pad" },
+        { "WARM", "Pad" },       { "VIBES", "Bell" },         { "GLOCK", "Bell" },      { "HARPSICHRD", "Keys" },
+        { "E.PIANO", "Keys" },   { "SWEEP", "Keys" },         { "DEEP", "Keys" },       { "SYNC LEAD", "Lead" },
+        { "SOLO", "Lead" },      { "HARP", "Pluck" },         { "KOTO", "Pluck" },      { "GUITAR", "Pluck" },
+        { "LASER", "FX" },       { "NOISE", "FX" },           { "WIND", "FX" },         { "FX 1", "FX" },
+        { "JX TONE", "Poly" },   { "ARPEGGIO", "Poly" },
     };
     for (const auto& [name, category] : cases)
     {
@@ -127,10 +130,11 @@ TEST (ConvertTone, CategoryRulesInOrder)
 TEST (ConvertTone, FixedValues)
 {
     const std::pair<int, float> fixed[] = {
-        { P::keymode, 0 },   { P::poly, 8 },      { P::unison, 1 },     { P::drift, 0.15f }, { P::variance, 0.2f },
-        { P::lfo_mode, 1 },  { P::xmod_depth, 0.55f }, { P::pwm, 0 },   { P::mix_sub, 0 },   { P::mix_noise, 0 },
-        { P::boost, 0 },     { P::vcf_slope, 0 }, { P::vcf_drive, 0.15f }, { P::arp_on, 0 }, { P::dly_on, 0 },
-        { P::rev_on, 0 },    { P::warmth, 0 },
+        { P::keymode, 0 },       { P::poly, 8 },      { P::unison, 1 },         { P::drift, 0.15f },
+        { P::variance, 0.2f },   { P::lfo_mode, 1 },  { P::xmod_depth, 0.55f }, { P::pwm, 0 },
+        { P::mix_sub, 0 },       { P::mix_noise, 0 }, { P::boost, 0 },          { P::vcf_slope, 0 },
+        { P::vcf_drive, 0.15f }, { P::arp_on, 0 },    { P::dly_on, 0 },         { P::rev_on, 0 },
+        { P::warmth, 0 },
     };
     for (uint8_t fill : { 0x00, 0x7F })
     {
@@ -154,10 +158,16 @@ TEST (ConvertTone, ChoiceFieldsByBits5And6)
         float byField[4];
     };
     const Case cases[] = {
-        { P::d1_range, 11, { 1, 2, 3, 4 } }, { P::d1_wave, 12, { 5, 2, 1, 0 } }, { P::d2_range, 16, { 1, 2, 3, 4 } },
-        { P::d2_wave, 17, { 5, 2, 1, 0 } },  { P::xmod, 18, { 0, 1, 1, 3 } },    { P::chorus, 43, { 0, 4, 5, 5 } },
-        { P::lfo_wave, 44, { 5, 2, 1, 1 } }, { P::dco_dyn, 26, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
-        { P::mix_dyn, 31, { 0, 1 / 3.0f, 2 / 3.0f, 1 } }, { P::vcf_dyn, 39, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
+        { P::d1_range, 11, { 1, 2, 3, 4 } },
+        { P::d1_wave, 12, { 5, 2, 1, 0 } },
+        { P::d2_range, 16, { 1, 2, 3, 4 } },
+        { P::d2_wave, 17, { 5, 2, 1, 0 } },
+        { P::xmod, 18, { 0, 1, 1, 3 } },
+        { P::chorus, 43, { 0, 4, 5, 5 } },
+        { P::lfo_wave, 44, { 5, 2, 1, 1 } },
+        { P::dco_dyn, 26, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
+        { P::mix_dyn, 31, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
+        { P::vcf_dyn, 39, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
         { P::vca_dyn, 42, { 0, 1 / 3.0f, 2 / 3.0f, 1 } },
     };
     for (const auto& c : cases)
@@ -171,7 +181,7 @@ TEST (ConvertTone, ChoiceFieldsByBits5And6)
 
 TEST (ConvertTone, TuneTable)
 {
-    const int semitones[32] = { -12, -12, -11, -10, -9, -8, -7, -7, -6, -5, -4, -3, -2, -1, 0, 0,
+    const int semitones[32] = { -12, -12, -11, -10, -9, -8, -7, -7, -6, -5, -4, -3, -2, -1, 0,  0,
                                 0,   0,   1,   2,   3,  4,  5,  6,  7,  7,  8,  9,  10, 11, 12, 12 };
     for (int index = 0; index < 32; ++index)
     {
@@ -250,13 +260,13 @@ TEST (ConvertTone, ConvertedLevels)
 
 TEST (ConvertTone, CutoffAndResonanceCurves)
 {
-    const std::pair<uint8_t, double> cutoff[] = { { 0, 0.0 },     { 24, 0.0 },    { 28, 0.015 },  { 32, 0.03 },
-                                                  { 64, 0.425 },  { 68, 0.47 },   { 100, 0.8375 }, { 116, 0.99 },
-                                                  { 120, 1.0 },   { 127, 1.0 },   { 0x80 | 64, 0.425 } };
+    const std::pair<uint8_t, double> cutoff[] = { { 0, 0.0 },    { 24, 0.0 },  { 28, 0.015 },       { 32, 0.03 },
+                                                  { 64, 0.425 }, { 68, 0.47 }, { 100, 0.8375 },     { 116, 0.99 },
+                                                  { 120, 1.0 },  { 127, 1.0 }, { 0x80 | 64, 0.425 } };
     for (const auto& [byte, expected] : cutoff)
         EXPECT_NEAR (convertWith ({ { 34, byte } }).values[P::vcf_freq], expected, 1e-6) << (int) byte;
 
-    const std::pair<uint8_t, double> resonance[] = { { 0, 0.0 },   { 16, 0.06 },  { 32, 0.12 }, { 64, 0.27 },
+    const std::pair<uint8_t, double> resonance[] = { { 0, 0.0 },   { 16, 0.06 },   { 32, 0.12 }, { 64, 0.27 },
                                                      { 72, 0.41 }, { 104, 0.835 }, { 127, 0.95 } };
     for (const auto& [byte, expected] : resonance)
         EXPECT_NEAR (convertWith ({ { 35, byte } }).values[P::vcf_res], expected, 1e-6) << (int) byte;

@@ -38,4 +38,3 @@ inline Bytes individualMessage (const Bytes& pairs)
 {
     return concat ({ Bytes { 0xF0, 0x41, 0x36, 0x00, 0x24, 0x20, 0x01 }, pairs, Bytes { 0xF7 } });
 }
-

@@ -15,7 +15,8 @@
 inline juce::File uniqueTempFolder (const juce::String& prefix)
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory)
-        .getNonexistentChildFile (prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
+        .getNonexistentChildFile (prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "",
+                                  false);
 }
 
 class TempLibraryTest : public ::testing::Test

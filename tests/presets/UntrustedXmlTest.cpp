@@ -23,7 +23,7 @@ const char* const kEndlessForParser = "<?xml version=\"1.0\"?>\n<VelmorSettings>
 template <typename Read>
 auto endsInTime (Read read)
 {
-    std::packaged_task<decltype (read()) ()> task (read);
+    std::packaged_task<decltype (read())()> task (read);
     auto result = task.get_future();
     std::thread (std::move (task)).detach();
     if (result.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
@@ -44,10 +44,10 @@ TEST (UntrustedXml, RefusesTheFormsTheParserCannotBeTrustedWith)
         "<a x=\"1\"/><?trailing?>",
         "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
         "<?xml version=\"1.0\"?><!doctype a SYSTEM \"/etc/hostname\"><a>&e;</a>",
-        "<!-- <a> --><a/><?late?>",   // the first tag may sit in a comment: refused, never endless
+        "<!-- <a> --><a/><?late?>", // the first tag may sit in a comment: refused, never endless
         "<a>&#x",
         "<a b=\"&#X12ab",
-        "<->&<->&#x;",               // the entity's own text ends in "&#x"
+        "<->&<->&#x;", // the entity's own text ends in "&#x"
         "<a>&<b/>;</a>",
     };
     for (const char* text : refused)

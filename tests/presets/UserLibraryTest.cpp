@@ -40,22 +40,24 @@ TEST (SanitiseName, Table)
         { "\\/:*?\"<>|", "Untitled" },
         { "a\\b/c:d*e?f\"g<h>i|j", "abcdefghij" },
         { "BELL/DING", "BELLDING" },
-        { "/ x", " x" },                          // no second trimming
+        { "/ x", " x" }, // no second trimming
         { longName, longName.substring (0, 48) },
         { "  " + longName, longName.substring (0, 48) },
         { "E/PIANO  A", "EPIANO  A" },
-        { ".", "Untitled" },                      // dot names would address the folder or its parent
+        { ".", "Untitled" }, // dot names would address the folder or its parent
         { "..", "Untitled" },
         { " ../ ", "Untitled" },
         { juce::String::repeatedString (".", 48) + "x", "Untitled" },
         { "..x", "..x" },
         { "v1.2", "v1.2" },
         { juce::String::fromUTF8 ("Caf\xc3\xa9 \xe2\x99\xaa"), juce::String::fromUTF8 ("Caf\xc3\xa9 \xe2\x99\xaa") },
-        { "Big\nLead\x01\x7f", "BigLead" },          // control characters go, like the nine above
-        { juce::String::fromUTF8 ("A\xc2\x85" "B"), "AB" },
+        { "Big\nLead\x01\x7f", "BigLead" }, // control characters go, like the nine above
+        { juce::String::fromUTF8 ("A\xc2\x85"
+                                  "B"),
+          "AB" },
         { " \x01 Lead", " Lead" },
         { ".\t.", "Untitled" },
-        { "~", "~" },                              // the rest stays visible: paths are built literally
+        { "~", "~" }, // the rest stays visible: paths are built literally
         { "~TONE", "~TONE" },
     };
     for (const auto& [text, expected] : cases)
@@ -144,11 +146,14 @@ TEST_F (UserLibraryTest, ScanOrdersBanksAndFilesIgnoringCase)
 
     PresetLibrary library;
     EXPECT_EQ (userBankNames(), juce::StringArray ({ ".Hidden", "Alpha", "beta", "betaB", "beta_2", "gamma" }));
-    EXPECT_EQ (library.bankNames(), juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", ".Hidden",
-                                                         "Alpha", "beta", "betaB", "beta_2", "gamma" }));
-    EXPECT_EQ (bankNamesOf (library), juce::StringArray ({ "Alpha/A", "Alpha/b", "Alpha/c", "beta/A", "beta/b", "beta/c",
-                                                           "gamma/A", "gamma/b", "gamma/c" }));
-    EXPECT_EQ (library.filter ("beta", "", ""), (std::vector<int> { 723, 724, 725 })); // after the 720 factory presets and Alpha
+    EXPECT_EQ (library.bankNames(),
+               juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", ".Hidden", "Alpha",
+                                    "beta", "betaB", "beta_2", "gamma" }));
+    EXPECT_EQ (bankNamesOf (library),
+               juce::StringArray (
+                   { "Alpha/A", "Alpha/b", "Alpha/c", "beta/A", "beta/b", "beta/c", "gamma/A", "gamma/b", "gamma/c" }));
+    EXPECT_EQ (library.filter ("beta", "", ""),
+               (std::vector<int> { 723, 724, 725 })); // after the 720 factory presets and Alpha
 }
 
 TEST_F (UserLibraryTest, ScanReadsNameAndCategoryAttributes)
@@ -157,7 +162,8 @@ TEST_F (UserLibraryTest, ScanReadsNameAndCategoryAttributes)
     const auto values = someValues();
 
     ASSERT_TRUE (bank.createDirectory().wasOk());
-    ASSERT_TRUE (writeXmlFile (*makePresetXml ("Shown Name", "Strings", values.data()), bank.getChildFile ("file-name.velmor")));
+    ASSERT_TRUE (
+        writeXmlFile (*makePresetXml ("Shown Name", "Strings", values.data()), bank.getChildFile ("file-name.velmor")));
     writeText (bank.getChildFile ("Plain.velmor"), "this is not XML");
     writeText (bank.getChildFile ("NoAttributes.VELMOR"), "<Whatever/>");
     writeText (bank.getChildFile ("Ignored.txt"), "<VelmorPreset name=\"Ignored\"/>");
@@ -270,9 +276,9 @@ TEST (FavouriteMigration, Table)
         { "Extra Bank 1/Synthwave Pad", "Velmor Factory/Neon Pad" },
         { "Extra Bank 1/Retrowave Italo Disco Keys", "Velmor Factory/Retro Italo Keys" },
         { "VELMOR Factory/Spacesynth Bass III", "Velmor Factory/Laser Dance Bass III" },
-        { "VELMOR Factory/spacesynth Lead", "Velmor Factory/spacesynth Lead" },   // replacements are case-sensitive
-        { "VELMOR Factory/Laser Bass 2", "Velmor Factory/Laser Bass 2" },         // only the exact name
-        { "VELMOR Factory", "Velmor Factory/" },                                  // no slash: empty name
+        { "VELMOR Factory/spacesynth Lead", "Velmor Factory/spacesynth Lead" }, // replacements are case-sensitive
+        { "VELMOR Factory/Laser Bass 2", "Velmor Factory/Laser Bass 2" },       // only the exact name
+        { "VELMOR Factory", "Velmor Factory/" },                                // no slash: empty name
         { "Velmor Factory/Bass Battle Cry", "Velmor Factory/Battle Bass" },
         { "Velmor Factory/Dance Bass III", "Velmor Factory/Laser Dance Bass III" },
         { "JX Tones/BELL/DING", "JX Tones/BELL/DING" },
@@ -284,18 +290,22 @@ TEST (FavouriteMigration, Table)
         juce::StringArray keys { before };
         const bool changed = migrateFavouriteKeys (keys);
         EXPECT_EQ (keys[0], after) << before;
-        EXPECT_EQ (changed, juce::String (before) != after || juce::String (before).startsWith ("VELMOR Factory")) << before;
+        EXPECT_EQ (changed, juce::String (before) != after || juce::String (before).startsWith ("VELMOR Factory"))
+            << before;
     }
 }
 
 TEST_F (UserLibraryTest, FavouritesFileIsReadAndMigrated)
 {
     const auto file = folder.getChildFile ("Favourites.txt");
-    writeText (file, "VELMOR Factory/Spacesynth Lead\n\r\n   \rJX Tones/BELL/DING\r\n Padded/Key \r\nExtra Bank 2/Laser Bass\r\n");
+    writeText (
+        file,
+        "VELMOR Factory/Spacesynth Lead\n\r\n   \rJX Tones/BELL/DING\r\n Padded/Key \r\nExtra Bank 2/Laser Bass\r\n");
 
     PresetLibrary library;
     EXPECT_EQ (library.favouriteKeys(),
-               juce::StringArray ({ "Velmor Factory/Dance Lead", "JX Tones/BELL/DING", " Padded/Key ", "Velmor Factory/Hit Bass" }));
+               juce::StringArray (
+                   { "Velmor Factory/Dance Lead", "JX Tones/BELL/DING", " Padded/Key ", "Velmor Factory/Hit Bass" }));
     EXPECT_TRUE (library.isFavourite (library[library.find ("JX Tones", "BELL/DING")]));
     EXPECT_TRUE (library.isFavourite (library[library.find ("Velmor Factory", "Hit Bass")]));
     EXPECT_FALSE (library.isFavourite (library[0]));

@@ -5,7 +5,8 @@
 
 namespace
 {
-void expectSettings (const UserSettings& s, int uiScale, int oversampling, int velocityCurve, bool chorusNoise, bool tooltips)
+void expectSettings (const UserSettings& s, int uiScale, int oversampling, int velocityCurve, bool chorusNoise,
+                     bool tooltips)
 {
     EXPECT_EQ (s.uiScale, uiScale);
     EXPECT_EQ (s.oversampling, oversampling);
@@ -40,7 +41,8 @@ TEST_F (UserSettingsTest, ReadingRulesAndLimits)
     };
     const Case cases[] = {
         { "", 100, 4, 1, false, true },
-        { "uiScale=\"150\" oversampling=\"2\" velocityCurve=\"0\" chorusNoise=\"1\" tooltips=\"0\"", 150, 2, 0, true, false },
+        { "uiScale=\"150\" oversampling=\"2\" velocityCurve=\"0\" chorusNoise=\"1\" tooltips=\"0\"", 150, 2, 0, true,
+          false },
         { "uiScale=\"40\"", 60, 4, 1, false, true },
         { "uiScale=\"250\"", 200, 4, 1, false, true },
         { "uiScale=\"big\"", 60, 4, 1, false, true },
@@ -70,7 +72,8 @@ TEST_F (UserSettingsTest, ReadingRulesAndLimits)
         {
             SCOPED_TRACE (juce::String (root) + " " + c.attributes);
             writeText (folder.getChildFile ("Settings.xml"),
-                       juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + root + " " + c.attributes + "/>\n");
+                       juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + root + " " + c.attributes
+                           + "/>\n");
             expectSettings (loadSettings(), c.uiScale, c.oversampling, c.velocityCurve, c.chorusNoise, c.tooltips);
         }
 }

@@ -37,7 +37,8 @@ double distance (const FactoryPreset& a, const FactoryPreset& b)
     double sum = 0;
     for (int i = 0; i < kNumParams; ++i)
         if (i != P::master)
-            sum += std::abs ((double) a.values[(size_t) i] - (double) b.values[(size_t) i]) / (kParams[i].max - kParams[i].min);
+            sum += std::abs ((double) a.values[(size_t) i] - (double) b.values[(size_t) i])
+                / (kParams[i].max - kParams[i].min);
     return sum;
 }
 
@@ -73,12 +74,14 @@ TEST_F (AuditCommandTest, TheWholeFactorySetPasses)
 {
     const auto table = juce::File::createTempFile (".tsv");
     const auto result = runTool ({ "audit", "--out", table.getFullPathName().toStdString() });
-    EXPECT_EQ (result.status, 0) << result.out.substr (result.out.size() > 4000 ? result.out.size() - 4000 : 0) << result.err;
+    EXPECT_EQ (result.status, 0) << result.out.substr (result.out.size() > 4000 ? result.out.size() - 4000 : 0)
+                                 << result.err;
 
     const auto rows = tableRows (table);
     ASSERT_EQ (rows.size(), 721);
-    EXPECT_EQ (rows[0], "index\tbank\tname\tcategory\tmaster\tpeak_dbfs\tloudness_lufs\tdeviation_db\tdc_dbfs\tlimiter_ms\t"
-                        "nearest\tdistance\tlikest\tdifference_db\tshape\tverdict");
+    EXPECT_EQ (rows[0],
+               "index\tbank\tname\tcategory\tmaster\tpeak_dbfs\tloudness_lufs\tdeviation_db\tdc_dbfs\tlimiter_ms\t"
+               "nearest\tdistance\tlikest\tdifference_db\tshape\tverdict");
     const auto set = factorySet();
     ASSERT_EQ (set.size(), 720u);
     for (int i = 1; i < rows.size(); ++i)
@@ -140,7 +143,8 @@ TEST_F (AuditCommandTest, TwinsFail)
     const auto table = juce::File::createTempFile (".tsv");
     for (const auto& c : cases)
     {
-        std::vector<std::string> args = { "audit", "--search", "Neon Bass II", "--out", table.getFullPathName().toStdString() };
+        std::vector<std::string> args = { "audit", "--search", "Neon Bass II", "--out",
+                                          table.getFullPathName().toStdString() };
         for (const auto& a : copyOf (model))
             args.push_back (a);
         args.insert (args.end(), c.extra.begin(), c.extra.end());
@@ -162,7 +166,8 @@ TEST_F (AuditCommandTest, TwinsFail)
     }
 
     // As shipped, the preset has neither twin.
-    const auto shipped = runTool ({ "audit", "--search", "Neon Bass II", "--out", table.getFullPathName().toStdString() });
+    const auto shipped =
+        runTool ({ "audit", "--search", "Neon Bass II", "--out", table.getFullPathName().toStdString() });
     EXPECT_EQ (shipped.status, 0) << shipped.out;
     EXPECT_FALSE (tableRows (table)[1].contains ("twin")) << tableRows (table)[1];
     EXPECT_FALSE (tableRows (table)[1].contains ("sounds like")) << tableRows (table)[1];
@@ -179,8 +184,8 @@ TEST_F (AuditCommandTest, FailingPresetsAreReported)
     };
     for (const auto& [edit, failure] : cases)
     {
-        const auto result = runTool ({ "audit", "--search", "Battle Bass", "--set", edit, "--out",
-                                       table.getFullPathName().toStdString() });
+        const auto result = runTool (
+            { "audit", "--search", "Battle Bass", "--set", edit, "--out", table.getFullPathName().toStdString() });
         EXPECT_EQ (result.status, 1) << edit << result.err;
         const auto rows = tableRows (table);
         ASSERT_EQ (rows.size(), 2) << edit;
@@ -195,8 +200,8 @@ TEST_F (AuditCommandTest, FailingPresetsAreReported)
     EXPECT_TRUE (tableRows (table)[1].contains ("limiter")) << tableRows (table)[1];
 
     // Measured against a reference loudness far below the preset, it is too loud.
-    const auto reference = runTool ({ "audit", "--search", "Battle Bass", "--reference", "-40", "--out",
-                                      table.getFullPathName().toStdString() });
+    const auto reference = runTool (
+        { "audit", "--search", "Battle Bass", "--reference", "-40", "--out", table.getFullPathName().toStdString() });
     EXPECT_EQ (reference.status, 1);
     EXPECT_TRUE (tableRows (table)[1].contains ("too loud")) << tableRows (table)[1];
     table.deleteFile();
@@ -221,7 +226,7 @@ TEST_F (AuditCommandTest, BadInput)
 TEST_F (AuditCommandTest, SyxTonesPrintsTheImportersConversion)
 {
     auto tone = toneBytes ("LINE TEST");
-    tone[34] = 80;  // cutoff
+    tone[34] = 80;   // cutoff
     tone[43] = 0x40; // chorus JX II
     const auto file = juce::File::createTempFile (".syx");
     const auto message = fullToneMessage (tone);
@@ -235,7 +240,8 @@ TEST_F (AuditCommandTest, SyxTonesPrintsTheImportersConversion)
     for (int i = 0; i < kNumParams; ++i)
     {
         char item[64];
-        std::snprintf (item, sizeof item, "%s%s=%.9g", i == 0 ? "" : ",", kParams[i].id, (double) converted.values[(size_t) i]);
+        std::snprintf (item, sizeof item, "%s%s=%.9g", i == 0 ? "" : ",", kParams[i].id,
+                       (double) converted.values[(size_t) i]);
         expected += item;
     }
     EXPECT_EQ (result.out, expected + "\n");

@@ -9,7 +9,7 @@ protected:
     std::string dump (const juce::String& fileName, const Bytes& bytes)
     {
         folder.getChildFile ("dumps").createDirectory();
-        const auto file = libraryEntry (folder.getChildFile ("dumps"), fileName);   // a leading "~" taken literally
+        const auto file = libraryEntry (folder.getChildFile ("dumps"), fileName); // a leading "~" taken literally
         file.replaceWithData (bytes.data(), bytes.size());
         return file.getFullPathName().toStdString();
     }
@@ -18,7 +18,8 @@ protected:
 TEST_F (ImportSyxCommandTest, ImportsAndReportsAsTheBrowserDoes)
 {
     const auto single = dump ("One.syx", fullToneMessage (toneBytes ("BRASS 1")));
-    const auto pair = dump ("Pair.syx", concat ({ fullToneMessage (toneBytes ("PIANO")), fullToneMessage (toneBytes ("PIANO")) }));
+    const auto pair =
+        dump ("Pair.syx", concat ({ fullToneMessage (toneBytes ("PIANO")), fullToneMessage (toneBytes ("PIANO")) }));
     const auto empty = dump ("Empty.syx", Bytes { 0x01, 0x02 });
 
     auto result = runTool ({ "import-syx", single });
@@ -56,7 +57,8 @@ TEST_F (ImportSyxCommandTest, DumpNamedTildeLandsInTheLibrary)
 
 TEST_F (ImportSyxCommandTest, TonesThatCannotBeWrittenAreReported)
 {
-    const auto pair = dump ("Pair.syx", concat ({ fullToneMessage (toneBytes ("A")), fullToneMessage (toneBytes ("B")) }));
+    const auto pair =
+        dump ("Pair.syx", concat ({ fullToneMessage (toneBytes ("A")), fullToneMessage (toneBytes ("B")) }));
     folder.getChildFile ("Banks").createDirectory();
     ASSERT_TRUE (folder.getChildFile ("Banks/Pair").replaceWithText ("in the way"));
 

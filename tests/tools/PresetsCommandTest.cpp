@@ -10,13 +10,15 @@ TEST_F (PresetsCommandTest, ListsAndFiltersTheLibrary)
     const auto values = parameterDefaults();
     PresetLibrary library;
     library.savePreset ("My Bank", "Bell Lead", "Lead", values.data());
-    const auto line = [&] (const char* bank, const char* name) {
+    const auto line = [&] (const char* bank, const char* name)
+    {
         const int index = library.find (bank, name);
         return std::to_string (index) + "\t" + bank + "\t" + library[index].category.toStdString() + "\t" + name + "\n";
     };
 
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        { { "presets", "--bank", "JX Tones", "--search", "ding" }, line ("JX Tones", "BELL/DING") + line ("JX Tones", "DING DONG") },
+        { { "presets", "--bank", "JX Tones", "--search", "ding" },
+          line ("JX Tones", "BELL/DING") + line ("JX Tones", "DING DONG") },
         { { "presets", "--bank", "Velmor Factory", "--category", "Arp", "--search", "dance bass" },
           line ("Velmor Factory", "Arp Dance Bass") },
         { { "presets", "--category", "All", "--search", "BELL L" }, line ("My Bank", "Bell Lead") },

@@ -61,11 +61,12 @@ Wav readWav (const juce::File& f)
 TEST (RenderCommand, WritesStereoFloatWavOfTheRequestedLength)
 {
     const auto events = tempFile ("phrase.txt");
-    events.replaceWithText ("# a note\n0 on 60 100\n\n4000 off 60\n100 param vcf_freq 0.4\n200 cc 1 64\n300 bend 9000\n");
+    events.replaceWithText (
+        "# a note\n0 on 60 100\n\n4000 off 60\n100 param vcf_freq 0.4\n200 cc 1 64\n300 bend 9000\n");
     const auto out = tempFile ("out.wav");
 
-    const auto r = runTool ({ "render", "--init", "--rate", "44100", "--block", "300", "--samples", "9000",
-                              "--events", events.getFullPathName().toStdString(), "--out", out.getFullPathName().toStdString() });
+    const auto r = runTool ({ "render", "--init", "--rate", "44100", "--block", "300", "--samples", "9000", "--events",
+                              events.getFullPathName().toStdString(), "--out", out.getFullPathName().toStdString() });
     ASSERT_EQ (r.status, 0) << r.err;
     const auto wav = readWav (out);
     EXPECT_EQ (wav.format, 3);
@@ -106,8 +107,14 @@ TEST (RenderCommand, MidiFileMatchesTheSameEventsFile)
     events.replaceWithText ("24000 on 57 90\n48000 off 57\n");
 
     const auto a = tempFile ("a.wav"), b = tempFile ("b.wav");
-    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--midi", midi.getFullPathName().toStdString(), "--out", a.getFullPathName().toStdString() }).status, 0);
-    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--events", events.getFullPathName().toStdString(), "--out", b.getFullPathName().toStdString() }).status, 0);
+    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--midi", midi.getFullPathName().toStdString(),
+                          "--out", a.getFullPathName().toStdString() })
+                   .status,
+               0);
+    ASSERT_EQ (runTool ({ "render", "--init", "--seconds", "1.5", "--events", events.getFullPathName().toStdString(),
+                          "--out", b.getFullPathName().toStdString() })
+                   .status,
+               0);
     const auto wa = readWav (a), wb = readWav (b);
     ASSERT_EQ (wa.samples.size(), 144000u);
     EXPECT_EQ (wa.samples, wb.samples);
@@ -151,8 +158,8 @@ TEST (RenderCommand, MidiFileTimesThatAreNotNumbersOrBeyondReach)
     farOff.addTrack (slow);
     farOff.addTrack (track);
     const auto far = writeMidi (farOff, "far.mid");
-    const auto played = runTool ({ "render", "--init", "--samples", "4800", "--midi", far.getFullPathName().toStdString(),
-                                   "--out", out.getFullPathName().toStdString() });
+    const auto played = runTool ({ "render", "--init", "--samples", "4800", "--midi",
+                                   far.getFullPathName().toStdString(), "--out", out.getFullPathName().toStdString() });
     EXPECT_EQ (played.status, 0) << played.err;
     EXPECT_EQ (readWav (out).samples.size(), 9600u);
     for (const auto& f : { bad, far, out })
@@ -214,7 +221,8 @@ TEST (RenderCommand, EventValuesBeyondTheFloatRangeAreBadInput)
 
 TEST (ShowCommand, PrintsTheNinetyParametersWithTheirTexts)
 {
-    const auto r = runTool ({ "show", "--init", "--set", "vcf_freq=0.3", "--set-text", "e1_a=250 ms", "--set-text", "chorus=JX II" });
+    const auto r = runTool (
+        { "show", "--init", "--set", "vcf_freq=0.3", "--set-text", "e1_a=250 ms", "--set-text", "chorus=JX II" });
     ASSERT_EQ (r.status, 0) << r.err;
     juce::StringArray lines;
     lines.addLines (juce::String (r.out));

@@ -14,8 +14,9 @@ struct CommandHelp
 };
 
 const CommandHelp kCommandHelps[] = {
-    { "render", { "--preset", "--init", "--set", "--set-text", "--rate", "--block", "--oversampling", "--velocity-curve",
-                  "--chorus-noise", "--tempo", "--play", "--ppq", "--events", "--midi", "--samples", "--seconds", "--out" } },
+    { "render",
+      { "--preset", "--init", "--set", "--set-text", "--rate", "--block", "--oversampling", "--velocity-curve",
+        "--chorus-noise", "--tempo", "--play", "--ppq", "--events", "--midi", "--samples", "--seconds", "--out" } },
     { "show", { "--preset", "--init", "--set", "--set-text" } },
     { "screenshot", { "--out", "--scale", "--preset", "--init", "--set", "--set-text", "--overlay", "--hover" } },
     { "presets", { "--bank", "--category", "--search" } },
@@ -30,9 +31,9 @@ TEST (ToolUsage, EveryCommandAnswersHelpWithItsOwnUsage)
     for (const auto& c : kCommandHelps)
     {
         // Alone, in short form, and after other arguments (the command does not run: no --out is needed).
-        for (const auto& args : { std::vector<std::string> { c.command, "--help" },
-                                  std::vector<std::string> { c.command, "-h" },
-                                  std::vector<std::string> { c.command, "--init", "--bank", "x", "--help" } })
+        for (const auto& args :
+             { std::vector<std::string> { c.command, "--help" }, std::vector<std::string> { c.command, "-h" },
+               std::vector<std::string> { c.command, "--init", "--bank", "x", "--help" } })
         {
             const auto result = runTool (args);
             EXPECT_EQ (result.status, 0) << c.command << " " << args.back() << ": " << result.err;

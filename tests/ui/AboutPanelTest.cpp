@@ -14,7 +14,7 @@ protected:
         panel.desktop.openLink = [this] (const juce::String& link) { opened.add (link); };
         panel.desktop.copyText = [this] (const juce::String& text) { copied.add (text); };
         panel.setBounds (0, 0, 1324, 577);
-        paintPanel();  // painting places the entries' hit areas
+        paintPanel(); // painting places the entries' hit areas
     }
 
     void paintPanel()
@@ -120,7 +120,8 @@ TEST_F (AboutTest, PointingHandOverTheValuesButNotTheCredit)
         panel.mouseMove (mouseAt (panel, (float) p.x, (float) p.y));
         return panel.getMouseCursor();
     };
-    EXPECT_EQ (cursorAt (panel.entries[3].hitArea.getCentre()), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (cursorAt (panel.entries[3].hitArea.getCentre()),
+               juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     EXPECT_EQ (cursorAt (panel.entries[0].hitArea.getCentre()), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     EXPECT_EQ (cursorAt ({ 20, 20 }), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 }

@@ -38,7 +38,9 @@ struct SliderCase
     int pixelsForFullRange;
 };
 
-const SliderCase kSliderCases[] = { { P::vcf_freq, false, 160 }, { P::d1_env, false, 160 }, { P::drift, true, 220 }, { P::master, true, 220 } };
+const SliderCase kSliderCases[] = {
+    { P::vcf_freq, false, 160 }, { P::d1_env, false, 160 }, { P::drift, true, 220 }, { P::master, true, 220 }
+};
 
 TEST_F (EditorTest, SlidersAreSetUpAsFadersOrKnobs)
 {
@@ -58,8 +60,9 @@ TEST_F (EditorTest, SlidersAreSetUpAsFadersOrKnobs)
         EXPECT_EQ (s.caption, kParams[c.index].label);
         EXPECT_DOUBLE_EQ (s.getMinimum(), kParams[c.index].min);
         EXPECT_DOUBLE_EQ (s.getMaximum(), kParams[c.index].max);
-        EXPECT_EQ (s.getTooltip(), juce::String (kParams[c.index].name) + "\n" + ui::helpText (c.index)
-                                       + "\nDrag (Ctrl/Alt = fine), double-click = type a value, right-click = reset");
+        EXPECT_EQ (s.getTooltip(),
+                   juce::String (kParams[c.index].name) + "\n" + ui::helpText (c.index)
+                       + "\nDrag (Ctrl/Alt = fine), double-click = type a value, right-click = reset");
         if (c.rotary)
         {
             const auto rotary = s.getRotaryParameters();
@@ -86,7 +89,8 @@ TEST_F (EditorTest, DragMovesByThePixelsForTheFullRange)
         processor->removeListener (&host);
 
         const float span = kParams[c.index].max - kParams[c.index].min;
-        EXPECT_NEAR (valueOf (*processor, c.index), kParams[c.index].min + 0.25f * span, 0.01f * span) << kParams[c.index].id;
+        EXPECT_NEAR (valueOf (*processor, c.index), kParams[c.index].min + 0.25f * span, 0.01f * span)
+            << kParams[c.index].id;
         EXPECT_EQ (host.begins, 1) << kParams[c.index].id;
         EXPECT_EQ (host.ends, 1) << kParams[c.index].id;
     }
@@ -231,7 +235,8 @@ TEST_F (EditorTest, ChoiceBoxListsTheChoicesAndEditsTheParameter)
     EXPECT_EQ (box.combo.getItemText (5), "RANDOM");
     EXPECT_EQ (box.combo.getItemId (0), 1);
     EXPECT_EQ (box.combo.getBounds(), juce::Rectangle<int> (0, 14, 78, 20));
-    EXPECT_EQ (box.combo.getTooltip(), juce::String ("LFO Waveform\n") + ui::helpText (P::lfo_wave) + "\nClick to choose, mouse wheel to step");
+    EXPECT_EQ (box.combo.getTooltip(),
+               juce::String ("LFO Waveform\n") + ui::helpText (P::lfo_wave) + "\nClick to choose, mouse wheel to step");
 
     GestureRecorder host;
     processor->addListener (&host);
@@ -326,13 +331,15 @@ TEST_F (EditorTest, ChorusButtonsStepThroughTheModes)
             editor->hoverIndex = -1;
             chorus.mouseDown (mouseAt (chorus, buttonX (step.press), 30));
             processor->removeListener (&host);
-            EXPECT_EQ ((int) valueOf (*processor, P::chorus), step.expected) << "from " << start << " press " << step.press;
+            EXPECT_EQ ((int) valueOf (*processor, P::chorus), step.expected)
+                << "from " << start << " press " << step.press;
             EXPECT_EQ (host.begins, 1);
             EXPECT_EQ (host.ends, 1);
             EXPECT_EQ (editor->hoverIndex, P::chorus);
         }
     }
-    EXPECT_EQ (chorus.getTooltip(), "Juno chorus: I, II, or both for I+II. JX switches to the JX chorus (PG-8X style), then I or II");
+    EXPECT_EQ (chorus.getTooltip(),
+               "Juno chorus: I, II, or both for I+II. JX switches to the JX chorus (PG-8X style), then I or II");
 }
 
 TEST_F (EditorTest, ChorusButtonsFollowAutomationOnTheirTimer)
@@ -351,7 +358,8 @@ TEST_F (EditorTest, ChorusButtonFromTheClickPosition)
 {
     auto& chorus = *editor->chorusButtons;
     // Thirds of the width; left of the first button counts as I, the rest of the width as JX.
-    const std::pair<float, int> cases[] = { { -5.0f, 1 }, { 29.0f, 1 }, { 30.0f, 2 }, { 59.0f, 2 }, { 60.0f, 4 }, { 95.0f, 4 } };
+    const std::pair<float, int> cases[] = { { -5.0f, 1 }, { 29.0f, 1 }, { 30.0f, 2 },
+                                            { 59.0f, 2 }, { 60.0f, 4 }, { 95.0f, 4 } };
     for (const auto& [x, expected] : cases)
     {
         setValue (*processor, P::chorus, 0.0f);
@@ -404,9 +412,7 @@ TEST_F (EditorTest, StarLitStateShowsInTheButton)
 {
     auto& star = editor->favButton;
     const auto centre = [&]
-    {
-        return star.createComponentSnapshot (star.getLocalBounds(), true, 1.0f).getPixelAt (16, 15);
-    };
+    { return star.createComponentSnapshot (star.getLocalBounds(), true, 1.0f).getPixelAt (16, 15); };
     star.lit = false;
     const auto off = centre();
     star.lit = true;

@@ -77,7 +77,8 @@ TEST_F (DropTest, TwoSysexFilesImportBothAndLoadTheFirstTone)
     EXPECT_EQ (editor->browserCategory, "All");
     EXPECT_EQ (editor->browserSearch, "");
     EXPECT_EQ (processor->presetBank, "Zeta Dump");
-    EXPECT_EQ (processor->presetName, processor->library[processor->library.find ("Zeta Dump", processor->presetName)].name);
+    EXPECT_EQ (processor->presetName,
+               processor->library[processor->library.find ("Zeta Dump", processor->presetName)].name);
     EXPECT_EQ (processor->currentPreset, processor->library.filter ("Zeta Dump", "", "").front());
     EXPECT_EQ (editor->lastSerial, processor->presetSerial.load());
     EXPECT_EQ (processor->library.filter ("Alpha Dump", "", "").size(), 3u);
@@ -92,7 +93,8 @@ TEST_F (DropTest, PresetFileGoesIntoTheImportedBank)
     const auto dropped = dropFolder.getChildFile ("Dropped Lead.velmor");
     ASSERT_TRUE (saved.copyFileTo (dropped));
 
-    editor->filesDropped ({ dropped.getFullPathName(), dropFolder.getChildFile ("readme.txt").getFullPathName() }, 0, 0);
+    editor->filesDropped ({ dropped.getFullPathName(), dropFolder.getChildFile ("readme.txt").getFullPathName() }, 0,
+                          0);
 
     EXPECT_TRUE (banksFolder().getChildFile ("Imported").getChildFile ("Dropped Lead.velmor").existsAsFile());
     EXPECT_EQ (editor->message, "IMPORTED 1 TONE(S) INTO BANK IMPORTED");
@@ -114,7 +116,8 @@ TEST_F (DropTest, NothingUsableShowsTheNoTonesMessage)
     const auto serial = processor->presetSerial.load();
     editor->browserBank = "Juno Tones";
 
-    editor->filesDropped ({ garbage.getFullPathName(), dropFolder.getChildFile ("missing.txt").getFullPathName() }, 0, 0);
+    editor->filesDropped ({ garbage.getFullPathName(), dropFolder.getChildFile ("missing.txt").getFullPathName() }, 0,
+                          0);
 
     EXPECT_EQ (editor->message, "NO JX-8P / SUPER JX TONES FOUND");
     EXPECT_EQ (editor->displayStatus(), "NO JX-8P / SUPER JX TONES FOUND");

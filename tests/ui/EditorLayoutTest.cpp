@@ -26,11 +26,20 @@ bool allowed (ParamKind parameter, ControlKind control)
 std::vector<std::pair<const char*, R>> widgetPlaces()
 {
     using namespace ui::layout;
-    return { { "chorus buttons", chorusButtons }, { "ENV-1 graph", env1Graph }, { "ENV-2 graph", env2Graph },
-             { "pitch wheel", pitchWheel },       { "mod wheel", modWheel },     { "keyboard", keyboard },
-             { "logo", logo },                     { "display", display.expanded (4) },
-             { "prev", prevButton },               { "next", nextButton },       { "fav", favButton },
-             { "browse", browseButton },           { "save", saveButton },       { "options", optionsButton },
+    return { { "chorus buttons", chorusButtons },
+             { "ENV-1 graph", env1Graph },
+             { "ENV-2 graph", env2Graph },
+             { "pitch wheel", pitchWheel },
+             { "mod wheel", modWheel },
+             { "keyboard", keyboard },
+             { "logo", logo },
+             { "display", display.expanded (4) },
+             { "prev", prevButton },
+             { "next", nextButton },
+             { "fav", favButton },
+             { "browse", browseButton },
+             { "save", saveButton },
+             { "options", optionsButton },
              { "about", aboutButton } };
 }
 
@@ -52,8 +61,8 @@ TEST (PanelLayout, SectionsInTheirOrderApartBelowTheHeader)
 {
     const auto& sections = ui::layout::sections();
     // (REVERB reaches two units into the right cheek.)
-    const auto below = R (0, 0, ui::layout::panelWidth, ui::layout::panelHeight)
-                           .withTrimmedTop (ui::layout::header.getBottom());
+    const auto below =
+        R (0, 0, ui::layout::panelWidth, ui::layout::panelHeight).withTrimmedTop (ui::layout::header.getBottom());
     for (size_t i = 0; i < sections.size(); ++i)
     {
         // A row finds its section by its id.
@@ -109,7 +118,7 @@ TEST (PanelLayout, ControlsInsideTheirSectionBelowItsTitle)
 bool neighbouringFaders (const ui::layout::ControlRow& a, const ui::layout::ControlRow& b)
 {
     return a.kind == ControlKind::fader && b.kind == ControlKind::fader && a.section == b.section
-           && a.place.getY() == b.place.getY();
+        && a.place.getY() == b.place.getY();
 }
 
 TEST (PanelLayout, NothingOverlapsButEdgesOfNeighbouringFaders)
@@ -194,12 +203,18 @@ TEST_F (EditorTest, WidgetsAndHeaderAtTheirPlaces)
 {
     namespace layout = ui::layout;
     const std::pair<juce::Component*, R> cases[] = {
-        { editor->chorusButtons.get(), layout::chorusButtons }, { editor->env1Graph.get(), layout::env1Graph },
-        { editor->env2Graph.get(), layout::env2Graph },         { editor->pitchWheel.get(), layout::pitchWheel },
-        { editor->modWheel.get(), layout::modWheel },           { editor->keyboard.get(), layout::keyboard },
-        { &editor->prevButton, layout::prevButton },            { &editor->nextButton, layout::nextButton },
-        { &editor->favButton, layout::favButton },              { &editor->browseButton, layout::browseButton },
-        { &editor->saveButton, layout::saveButton },            { &editor->optionsButton, layout::optionsButton },
+        { editor->chorusButtons.get(), layout::chorusButtons },
+        { editor->env1Graph.get(), layout::env1Graph },
+        { editor->env2Graph.get(), layout::env2Graph },
+        { editor->pitchWheel.get(), layout::pitchWheel },
+        { editor->modWheel.get(), layout::modWheel },
+        { editor->keyboard.get(), layout::keyboard },
+        { &editor->prevButton, layout::prevButton },
+        { &editor->nextButton, layout::nextButton },
+        { &editor->favButton, layout::favButton },
+        { &editor->browseButton, layout::browseButton },
+        { &editor->saveButton, layout::saveButton },
+        { &editor->optionsButton, layout::optionsButton },
         { &editor->aboutButton, layout::aboutButton },
     };
     for (const auto& [component, bounds] : cases)
@@ -276,7 +291,8 @@ TEST_F (ScaledEditorTest, OpensAtTheStoredScale)
     VelmorEditor editor (*processor);
     EXPECT_EQ (editor.getWidth(), 2040);
     EXPECT_EQ (editor.getHeight(), 1215);
-    const auto knob = editor.getLocalArea (editor.controlFor (P::master), editor.controlFor (P::master)->getLocalBounds().toFloat());
+    const auto knob =
+        editor.getLocalArea (editor.controlFor (P::master), editor.controlFor (P::master)->getLocalBounds().toFloat());
     EXPECT_FLOAT_EQ (knob.getX(), 45.0f);
     EXPECT_FLOAT_EQ (knob.getY(), 996.0f);
     // Opening at the stored scale does not write the settings file.

@@ -13,8 +13,8 @@ namespace
 struct DimCase
 {
     const char* name;
-    std::vector<std::pair<int, float>> set;        // applied over the defaults
-    std::vector<std::pair<int, bool>> available;   // expected availability
+    std::vector<std::pair<int, float>> set;      // applied over the defaults
+    std::vector<std::pair<int, bool>> available; // expected availability
 };
 
 const DimCase kDimCases[] = {
@@ -27,19 +27,31 @@ const DimCase kDimCases[] = {
     { "ring", { { P::xmod, 4 } }, { { P::xmod_depth, true } } },
 
     // The pulse-wave rule.
-    { "saw only", { { P::mix_d1, 1 }, { P::d1_wave, 0 } }, { { P::pw, false }, { P::pwm, false }, { P::pwm_src, false } } },
-    { "DCO-1 pulse", { { P::mix_d1, 1 }, { P::d1_wave, 1 } }, { { P::pw, true }, { P::pwm, true }, { P::pwm_src, true } } },
+    { "saw only",
+      { { P::mix_d1, 1 }, { P::d1_wave, 0 } },
+      { { P::pw, false }, { P::pwm, false }, { P::pwm_src, false } } },
+    { "DCO-1 pulse",
+      { { P::mix_d1, 1 }, { P::d1_wave, 1 } },
+      { { P::pw, true }, { P::pwm, true }, { P::pwm_src, true } } },
     { "DCO-1 saw+pulse", { { P::mix_d1, 0.5f }, { P::d1_wave, 3 } }, { { P::pw, true } } },
     { "DCO-1 square is fixed", { { P::mix_d1, 1 }, { P::d1_wave, 2 } }, { { P::pw, false } } },
     { "silent DCO-1 pulse", { { P::mix_d1, 0 }, { P::d1_wave, 1 } }, { { P::pw, false }, { P::pwm_src, false } } },
-    { "silent DCO-1 pulse synced", { { P::mix_d1, 0 }, { P::d1_wave, 1 }, { P::xmod, 1 } }, { { P::pw, true }, { P::pwm, true }, { P::pwm_src, true } } },
+    { "silent DCO-1 pulse synced",
+      { { P::mix_d1, 0 }, { P::d1_wave, 1 }, { P::xmod, 1 } },
+      { { P::pw, true }, { P::pwm, true }, { P::pwm_src, true } } },
     { "silent DCO-1 saw synced", { { P::mix_d1, 0 }, { P::d1_wave, 0 }, { P::xmod, 1 } }, { { P::pw, false } } },
-    { "DCO-2 saw heard", { { P::mix_d1, 0 }, { P::mix_d2, 1 }, { P::d2_wave, 0 } }, { { P::pw, false }, { P::pwm, false }, { P::pwm_src, false } } },
+    { "DCO-2 saw heard",
+      { { P::mix_d1, 0 }, { P::mix_d2, 1 }, { P::d2_wave, 0 } },
+      { { P::pw, false }, { P::pwm, false }, { P::pwm_src, false } } },
     { "DCO-2 pulse heard", { { P::mix_d1, 0 }, { P::mix_d2, 1 }, { P::d2_wave, 1 } }, { { P::pw, true } } },
     { "DCO-2 saw+pulse heard", { { P::mix_d1, 0 }, { P::mix_d2, 0.01f }, { P::d2_wave, 3 } }, { { P::pw, true } } },
-    { "DCO-2 pulse below threshold", { { P::mix_d1, 0 }, { P::mix_d2, 0.0005f }, { P::d2_wave, 1 } }, { { P::pw, false } } },
+    { "DCO-2 pulse below threshold",
+      { { P::mix_d1, 0 }, { P::mix_d2, 0.0005f }, { P::d2_wave, 1 } },
+      { { P::pw, false } } },
     { "DCO-1 pulse below threshold", { { P::mix_d1, 0.0005f }, { P::d1_wave, 1 } }, { { P::pw, false } } },
-    { "pulse sub", { { P::mix_d1, 0 }, { P::sub_type, 2 }, { P::mix_sub, 0.5f } }, { { P::pw, true }, { P::pwm_src, true } } },
+    { "pulse sub",
+      { { P::mix_d1, 0 }, { P::sub_type, 2 }, { P::mix_sub, 0.5f } },
+      { { P::pw, true }, { P::pwm_src, true } } },
     { "pulse sub silent", { { P::mix_d1, 0 }, { P::sub_type, 2 }, { P::mix_sub, 0 } }, { { P::pw, false } } },
     { "square sub", { { P::mix_d1, 0 }, { P::sub_type, 0 }, { P::mix_sub, 0.5f } }, { { P::pw, false } } },
 
@@ -57,18 +69,45 @@ const DimCase kDimCases[] = {
     { "poly", { { P::keymode, 0 } }, { { P::poly, true } } },
     { "mono", { { P::keymode, 1 } }, { { P::poly, false } } },
     { "legato", { { P::keymode, 2 } }, { { P::poly, false } } },
-    { "arpeggio off", { { P::arp_on, 0 } },
-      { { P::arp_mode, false }, { P::arp_rate, false }, { P::arp_range, false }, { P::arp_gate, false }, { P::arp_hold, false }, { P::arp_on, true } } },
-    { "arpeggio on", { { P::arp_on, 1 } },
-      { { P::arp_mode, true }, { P::arp_rate, true }, { P::arp_range, true }, { P::arp_gate, true }, { P::arp_hold, true } } },
-    { "delay off", { { P::dly_on, 0 } },
-      { { P::dly_time, false }, { P::dly_fb, false }, { P::dly_mix, false }, { P::dly_tone, false }, { P::dly_ping, false }, { P::dly_on, true } } },
-    { "delay on", { { P::dly_on, 1 } }, { { P::dly_time, true }, { P::dly_fb, true }, { P::dly_mix, true }, { P::dly_tone, true }, { P::dly_ping, true } } },
-    { "reverb off", { { P::rev_on, 0 } }, { { P::rev_size, false }, { P::rev_damp, false }, { P::rev_mix, false }, { P::rev_on, true } } },
+    { "arpeggio off",
+      { { P::arp_on, 0 } },
+      { { P::arp_mode, false },
+        { P::arp_rate, false },
+        { P::arp_range, false },
+        { P::arp_gate, false },
+        { P::arp_hold, false },
+        { P::arp_on, true } } },
+    { "arpeggio on",
+      { { P::arp_on, 1 } },
+      { { P::arp_mode, true },
+        { P::arp_rate, true },
+        { P::arp_range, true },
+        { P::arp_gate, true },
+        { P::arp_hold, true } } },
+    { "delay off",
+      { { P::dly_on, 0 } },
+      { { P::dly_time, false },
+        { P::dly_fb, false },
+        { P::dly_mix, false },
+        { P::dly_tone, false },
+        { P::dly_ping, false },
+        { P::dly_on, true } } },
+    { "delay on",
+      { { P::dly_on, 1 } },
+      { { P::dly_time, true },
+        { P::dly_fb, true },
+        { P::dly_mix, true },
+        { P::dly_tone, true },
+        { P::dly_ping, true } } },
+    { "reverb off",
+      { { P::rev_on, 0 } },
+      { { P::rev_size, false }, { P::rev_damp, false }, { P::rev_mix, false }, { P::rev_on, true } } },
     { "reverb on", { { P::rev_on, 1 } }, { { P::rev_size, true }, { P::rev_damp, true }, { P::rev_mix, true } } },
     { "chorus off", { { P::chorus, 0 } }, { { P::chorus_depth, false } } },
     { "chorus JX II", { { P::chorus, 5 } }, { { P::chorus_depth, true } } },
-    { "always available", { { P::arp_on, 0 }, { P::dly_on, 0 } }, { { P::vcf_freq, true }, { P::master, true }, { P::keymode, true } } },
+    { "always available",
+      { { P::arp_on, 0 }, { P::dly_on, 0 } },
+      { { P::vcf_freq, true }, { P::master, true }, { P::keymode, true } } },
 };
 
 TEST_F (EditorTest, ControlsWithoutEffectAreDimmed)
@@ -85,7 +124,8 @@ TEST_F (EditorTest, ControlsWithoutEffectAreDimmed)
             auto* control = editor->controlFor (index);
             ASSERT_NE (control, nullptr) << kParams[index].id;
             EXPECT_EQ (control->isEnabled(), available) << c.name << ": " << kParams[index].id;
-            EXPECT_NEAR (control->getAlpha(), available ? 1.0f : 0.38f, 1.0f / 255.0f) << c.name << ": " << kParams[index].id;
+            EXPECT_NEAR (control->getAlpha(), available ? 1.0f : 0.38f, 1.0f / 255.0f)
+                << c.name << ": " << kParams[index].id;
         }
     }
 }
@@ -376,7 +416,8 @@ TEST_F (EditorTest, CornerDragSavesTheScaleOnceAfterTwentyTicks)
     // A drag of the corner: several sizes, the last one below the minimum.
     auto* constrainer = editor->getConstrainer();
     for (int width : { 1200, 1000, 900, 700 })
-        constrainer->setBoundsForComponent (editor.get(), { 0, 0, width, width * 810 / 1360 }, false, false, true, true);
+        constrainer->setBoundsForComponent (editor.get(), { 0, 0, width, width * 810 / 1360 }, false, false, true,
+                                            true);
     EXPECT_EQ (editor->getWidth(), 816);
     EXPECT_EQ (editor->getHeight(), 486);
     EXPECT_EQ (editor->pendingScale, 60);

@@ -137,7 +137,8 @@ TEST (LookAndFeel, TooltipSitsAwayFromTheNearestCorner)
     // Upper left quarter: 18 px below-right of the pointer.
     EXPECT_EQ (lf.getTooltipBounds (tip, { 100, 100 }, area), juce::Rectangle<int> (118, 118, w, h));
     // Lower right: above and to the left.
-    EXPECT_EQ (lf.getTooltipBounds (tip, { 1000, 700 }, area), juce::Rectangle<int> (1000 - w - 12, 700 - h - 10, w, h));
+    EXPECT_EQ (lf.getTooltipBounds (tip, { 1000, 700 }, area),
+               juce::Rectangle<int> (1000 - w - 12, 700 - h - 10, w, h));
     // Upper right and lower left.
     EXPECT_EQ (lf.getTooltipBounds (tip, { 1000, 100 }, area), juce::Rectangle<int> (1000 - w - 12, 118, w, h));
     EXPECT_EQ (lf.getTooltipBounds (tip, { 100, 700 }, area), juce::Rectangle<int> (118, 700 - h - 10, w, h));
@@ -201,7 +202,11 @@ TEST (LookAndFeel, FaderThumbGripSitsAtTheSliderPosition)
     slider.setRange (0.0, 1.0);
     slider.setSize (40, 196);
 
-    const auto image = paintWith (40, 196, [&] (juce::Graphics& g) { lf.drawLinearSlider (g, 0, 16, 40, 180, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider); });
+    const auto image =
+        paintWith (40, 196,
+                   [&] (juce::Graphics& g) {
+                       lf.drawLinearSlider (g, 0, 16, 40, 180, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
+                   });
     // Grip line: (tx + 2, p - 1, 20, 2), dark while the mouse is elsewhere.
     EXPECT_EQ (image.getPixelAt (20, 39).getARGB(), 0xff1a1a1a);
     EXPECT_EQ (image.getPixelAt (20, 40).getARGB(), 0xff1a1a1a);
@@ -214,7 +219,11 @@ TEST (LookAndFeel, FaderThumbGripSitsAtTheSliderPosition)
     EXPECT_EQ (image.getPixelAt (31, middle).getAlpha(), 0);
 
     slider.setRange (-1.0, 1.0);
-    const auto bipolar = paintWith (40, 196, [&] (juce::Graphics& g) { lf.drawLinearSlider (g, 0, 16, 40, 180, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider); });
+    const auto bipolar =
+        paintWith (40, 196,
+                   [&] (juce::Graphics& g) {
+                       lf.drawLinearSlider (g, 0, 16, 40, 180, 40.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, slider);
+                   });
     EXPECT_GT (bipolar.getPixelAt (31, middle).getAlpha(), 0);
 }
 
@@ -222,7 +231,8 @@ TEST (LookAndFeel, ScrollBarDrawsOnlyTheThumb)
 {
     VelmorLookAndFeel lf;
     juce::ScrollBar bar (true);
-    const auto image = paintWith (12, 100, [&] (juce::Graphics& g) { lf.drawScrollbar (g, bar, 0, 0, 12, 100, true, 30, 40, false, false); });
+    const auto image = paintWith (
+        12, 100, [&] (juce::Graphics& g) { lf.drawScrollbar (g, bar, 0, 0, 12, 100, true, 30, 40, false, false); });
     EXPECT_EQ (image.getPixelAt (6, 50).getARGB(), palette::edge.brighter (0.25f).getARGB());
     EXPECT_EQ (image.getPixelAt (6, 10).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (1, 50).getAlpha(), 0);
@@ -235,7 +245,8 @@ TEST (LookAndFeel, ButtonsOfAnySizeKeepTheirRim)
     {
         juce::TextButton button ("x");
         button.setSize (size, size);
-        const auto image = paintWith (32, 32, [&] (juce::Graphics& g) { lf.drawButtonBackground (g, button, {}, false, false); });
+        const auto image =
+            paintWith (32, 32, [&] (juce::Graphics& g) { lf.drawButtonBackground (g, button, {}, false, false); });
         if (size >= 4)
         {
             EXPECT_GT (image.getPixelAt (0, size / 2).getAlpha(), 0) << size;
@@ -245,7 +256,9 @@ TEST (LookAndFeel, ButtonsOfAnySizeKeepTheirRim)
             // The lit face of a toggled button is warmer than an unlit one.
             const auto off = image.getPixelAt (15, 15);
             button.setToggleState (true, juce::dontSendNotification);
-            const auto on = paintWith (32, 32, [&] (juce::Graphics& g) { lf.drawButtonBackground (g, button, {}, false, false); }).getPixelAt (15, 15);
+            const auto on =
+                paintWith (32, 32, [&] (juce::Graphics& g) { lf.drawButtonBackground (g, button, {}, false, false); })
+                    .getPixelAt (15, 15);
             EXPECT_GT (on.getRed() - on.getBlue(), off.getRed() - off.getBlue());
         }
     }
@@ -256,7 +269,8 @@ TEST (LookAndFeel, ComboBoxArrowIsAmber)
     VelmorLookAndFeel lf;
     juce::ComboBox box;
     box.setSize (78, 20);
-    const auto image = paintWith (78, 20, [&] (juce::Graphics& g) { lf.drawComboBox (g, 78, 20, false, 0, 0, 0, 0, box); });
+    const auto image =
+        paintWith (78, 20, [&] (juce::Graphics& g) { lf.drawComboBox (g, 78, 20, false, 0, 0, 0, 0, box); });
     const auto arrow = image.getPixelAt (70, 9);
     EXPECT_GT (arrow.getRed(), arrow.getBlue() + 40);
     // A black rim around a very dark face.

@@ -42,8 +42,11 @@ struct Look
 const Look kLooks[] = {
     { "start-sound-100", {}, 1360, 810, 0xd5e6f4b5e923e3d4ull },
     { "switches-lit-60",
-      { "--scale", "60", "--init", "--set", "arp_on=1", "--set", "dly_on=1", "--set", "lfo_sync=1", "--set", "chorus=2" },
-      816, 486, 0xcdf182f6747bfdc4ull },
+      { "--scale", "60", "--init", "--set", "arp_on=1", "--set", "dly_on=1", "--set", "lfo_sync=1", "--set",
+        "chorus=2" },
+      816,
+      486,
+      0xcdf182f6747bfdc4ull },
     { "browser-125", { "--scale", "125", "--overlay", "browser" }, 1700, 1013, 0x32bca0bbf4b988f6ull },
     { "save-200", { "--scale", "200", "--overlay", "save" }, 2720, 1620, 0xc770cc9001b1afb0ull },
 };

@@ -9,7 +9,8 @@ namespace
 {
 // How much of each pixel of `area` the text covers, 0 to 1, for text brighter than its background: the
 // background of a row is its pixel at `backgroundX`, the text's colour is `textLevel` (green channel).
-std::vector<std::vector<float>> coverage (const juce::Image& image, juce::Rectangle<int> area, int backgroundX, float textLevel)
+std::vector<std::vector<float>> coverage (const juce::Image& image, juce::Rectangle<int> area, int backgroundX,
+                                          float textLevel)
 {
     std::vector<std::vector<float>> rows;
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -19,7 +20,8 @@ std::vector<std::vector<float>> coverage (const juce::Image& image, juce::Rectan
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const float level = image.getPixelAt (x, y).getFloatGreen();
-            row.push_back (juce::jlimit (0.0f, 1.0f, (level - background) / juce::jmax (1e-3f, textLevel - background)));
+            row.push_back (
+                juce::jlimit (0.0f, 1.0f, (level - background) / juce::jmax (1e-3f, textLevel - background)));
         }
         rows.push_back (row);
     }
@@ -87,6 +89,7 @@ TEST_F (PanelText, ButtonAndCaptionTextIsCentred)
     const auto face = button.withTrimmedTop (2).withTrimmedBottom (4).reduced (8, 0);
     const auto text = face.withSizeKeepingCentre (50, face.getHeight());
     const auto rows = coverage (image, text, face.getX(), ui::palette::text.getFloatGreen());
-    EXPECT_NEAR (inkCentre (rows, text.getY()), (float) button.getY() + (float) button.getHeight() / 2.0f, 1.0f) << "BROWSE";
+    EXPECT_NEAR (inkCentre (rows, text.getY()), (float) button.getY() + (float) button.getHeight() / 2.0f, 1.0f)
+        << "BROWSE";
 }
 } // namespace

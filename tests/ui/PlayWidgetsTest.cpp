@@ -98,7 +98,9 @@ TEST_F (WheelTest, PitchWheelBendsAndSpringsBack)
 TEST_F (WheelTest, PitchValuesRoundHalfAwayFromZero)
 {
     auto& wheel = *editor->pitchWheel;
-    const std::pair<float, int> cases[] = { { -1.0f, 0 }, { 0.0f, 8192 }, { 1.0f, 16383 }, { -0.5f, 4096 }, { 0.25f, 10239 } };
+    const std::pair<float, int> cases[] = {
+        { -1.0f, 0 }, { 0.0f, 8192 }, { 1.0f, 16383 }, { -0.5f, 4096 }, { 0.25f, 10239 }
+    };
     for (const auto& [value, expected] : cases)
     {
         wheel.send (value);
@@ -178,11 +180,11 @@ TEST (EnvGraph, CurveShape)
     const auto zero = points (ui::EnvGraph::curve (area, { 0.0f, 0.0f, 0.0f, 0.0f }));
     ASSERT_EQ (zero.size(), 1u + 12u + 16u + 1u + 16u);
     EXPECT_EQ (zero.front(), juce::Point<float> (left, bottom));
-    EXPECT_NEAR (zero[12].y, top, 1e-3f);        // the attack ends exactly at the top
+    EXPECT_NEAR (zero[12].y, top, 1e-3f); // the attack ends exactly at the top
     EXPECT_LT (zero[12].x - left, 10.0f);
-    EXPECT_NEAR (zero[29].y, bottom, 1e-3f);     // sustain level 0
+    EXPECT_NEAR (zero[29].y, bottom, 1e-3f); // sustain level 0
     EXPECT_NEAR (zero.back().y, bottom, 1e-3f);
-    EXPECT_NEAR (zero.back().x, right, 0.5f);    // the curve spans the plot width
+    EXPECT_NEAR (zero.back().x, right, 0.5f); // the curve spans the plot width
     EXPECT_LT (zero.back().x, right);
 
     // A long attack takes most of the width.

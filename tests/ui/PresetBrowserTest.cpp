@@ -21,11 +21,13 @@ juce::Colour paintedRowPixel (juce::ListBoxModel& model, int row, bool selected,
 
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
 {
-    const int d = std::max ({ std::abs (actual.getRed() - expected.getRed()), std::abs (actual.getGreen() - expected.getGreen()),
-                              std::abs (actual.getBlue() - expected.getBlue()) });
+    const int d =
+        std::max ({ std::abs (actual.getRed() - expected.getRed()), std::abs (actual.getGreen() - expected.getGreen()),
+                    std::abs (actual.getBlue() - expected.getBlue()) });
     if (d <= 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not " << expected.toDisplayString (false);
+    return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not "
+                                         << expected.toDisplayString (false);
 }
 
 // A colour laid over black at an alpha.
@@ -37,7 +39,10 @@ juce::Colour overBlack (juce::Colour c, float alpha)
 // Sets the mouse buttons the framework reports as held, for the length of a scope.
 struct HeldMouseButton
 {
-    HeldMouseButton() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
+    HeldMouseButton()
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    }
     ~HeldMouseButton() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys(); }
 };
 } // namespace
@@ -70,7 +75,8 @@ TEST_F (BrowserTest, BankColumnListsFavouritesFactoryAndUserBanks)
     processor->library.createBank ("alpha");
     browser->refresh();
 
-    EXPECT_EQ (browser->bankItems, juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", "alpha", "Zeta" }));
+    EXPECT_EQ (browser->bankItems,
+               juce::StringArray ({ "Favourites", "Velmor Factory", "JX Tones", "Juno Tones", "alpha", "Zeta" }));
     EXPECT_EQ (browser->bankModel.getNumRows(), 6);
     EXPECT_EQ (browser->categoryModel.getNumRows(), 12);
     EXPECT_EQ (browser->presetModel.getNumRows(), 168);
@@ -81,13 +87,17 @@ TEST_F (BrowserTest, RowsPaintCurrentSelectedAndStripedBackgrounds)
     const int current = currentRow();
     ASSERT_EQ (current, 0);
     // The right edge of a row holds no text: only the background.
-    EXPECT_TRUE (near (paintedRowPixel (browser->presetModel, current, true, 857, 2), overBlack (ui::palette::red, 0.55f)));
+    EXPECT_TRUE (
+        near (paintedRowPixel (browser->presetModel, current, true, 857, 2), overBlack (ui::palette::red, 0.55f)));
     EXPECT_TRUE (near (paintedRowPixel (browser->presetModel, 2, true, 857, 2), overBlack (ui::palette::edge, 0.55f)));
-    EXPECT_TRUE (near (paintedRowPixel (browser->presetModel, 1, false, 857, 2), overBlack (juce::Colours::white, 0.02f)));
+    EXPECT_TRUE (
+        near (paintedRowPixel (browser->presetModel, 1, false, 857, 2), overBlack (juce::Colours::white, 0.02f)));
     EXPECT_TRUE (near (paintedRowPixel (browser->presetModel, 2, false, 857, 2), juce::Colours::black));
 
-    EXPECT_TRUE (near (paintedRowPixel (browser->bankModel, 1, true, 224, 2, 226), overBlack (ui::palette::red, 0.55f)));
-    EXPECT_TRUE (near (paintedRowPixel (browser->categoryModel, 3, true, 152, 2, 154), overBlack (ui::palette::steel, 0.6f)));
+    EXPECT_TRUE (
+        near (paintedRowPixel (browser->bankModel, 1, true, 224, 2, 226), overBlack (ui::palette::red, 0.55f)));
+    EXPECT_TRUE (
+        near (paintedRowPixel (browser->categoryModel, 3, true, 152, 2, 154), overBlack (ui::palette::steel, 0.6f)));
 
     // A favourite's star is filled gold in the star box.
     processor->library.toggleFavourite (rowEntry (2));
@@ -382,7 +392,7 @@ TEST_F (BrowserTest, ASaveCompletingAfterTheBrowserClosedTouchesNothing)
     auto* dialog = dynamic_cast<ui::SaveDialog*> (browser->getChildComponent (browser->getNumChildComponents() - 1));
     ASSERT_NE (dialog, nullptr);
     dialog->save();
-    browser.reset();  // the dialog goes with the browser
+    browser.reset(); // the dialog goes with the browser
     runMessageLoop (30);
     EXPECT_EQ (editor->browserBank, "Velmor Factory");
     EXPECT_EQ (processor->presetBank, "User");
@@ -392,10 +402,10 @@ TEST_F (BrowserTest, ASaveCompletingAfterTheBrowserClosedTouchesNothing)
 TEST_F (BrowserTest, LayoutAtTheOverlaySize)
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        { &browser->bankList, { 32, 74, 226, 443 } },       { &browser->categoryList, { 268, 74, 154, 443 } },
-        { &browser->searchBox, { 432, 74, 860, 28 } },      { &browser->presetList, { 432, 108, 860, 409 } },
-        { &browser->importButton, { 32, 521, 130, 28 } },   { &browser->saveAsButton, { 170, 521, 110, 28 } },
-        { &browser->newBankButton, { 288, 521, 110, 28 } }, { &browser->deleteButton, { 406, 521, 110, 28 } },
+        { &browser->bankList, { 32, 74, 226, 443 } },          { &browser->categoryList, { 268, 74, 154, 443 } },
+        { &browser->searchBox, { 432, 74, 860, 28 } },         { &browser->presetList, { 432, 108, 860, 409 } },
+        { &browser->importButton, { 32, 521, 130, 28 } },      { &browser->saveAsButton, { 170, 521, 110, 28 } },
+        { &browser->newBankButton, { 288, 521, 110, 28 } },    { &browser->deleteButton, { 406, 521, 110, 28 } },
         { &browser->openFolderButton, { 524, 521, 110, 28 } }, { &browser->status, { 648, 521, 520, 28 } },
         { &browser->closeButton, { 1182, 521, 110, 28 } },
     };

@@ -54,7 +54,7 @@ TEST_F (SaveDialogTest, BankBoxOffersTheUserBanksAndShowsTheCurrentUserBank)
     auto dialog = makeDialog();
     EXPECT_EQ (items (dialog->bankBox), juce::StringArray ({ "alpha", "Beta" }));
     EXPECT_EQ (dialog->bankBox.getItemId (0), 1);
-    EXPECT_EQ (dialog->bankBox.getText(), "alpha");  // a factory preset is current
+    EXPECT_EQ (dialog->bankBox.getText(), "alpha"); // a factory preset is current
 
     processor->presetBank = "Beta";
     EXPECT_EQ (makeDialog()->bankBox.getText(), "Beta");
@@ -154,7 +154,10 @@ TEST_F (SaveDialogTest, NamesAreSanitised)
         dialog->save();
         EXPECT_EQ (processor->presetName, c.savedName) << c.name;
         EXPECT_EQ (processor->presetBank, c.savedBank) << c.bank;
-        EXPECT_TRUE (banksFolder().getChildFile (c.savedBank).getChildFile (juce::String (c.savedName) + ".velmor").existsAsFile());
+        EXPECT_TRUE (banksFolder()
+                         .getChildFile (c.savedBank)
+                         .getChildFile (juce::String (c.savedName) + ".velmor")
+                         .existsAsFile());
         EXPECT_EQ (processor->currentPreset, processor->library.find (c.savedBank, c.savedName));
     }
 }
@@ -212,10 +215,10 @@ TEST_F (SaveDialogTest, PanelIsCentredWithTheFieldsInPlace)
     auto dialog = makeDialog();
     EXPECT_EQ (dialog->panelOrigin(), juce::Point<int> (432, 173));
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        { &dialog->nameLabel, { 16, 44, 100, 30 } },      { &dialog->nameEditor, { 116, 44, 328, 30 } },
-        { &dialog->categoryLabel, { 16, 82, 100, 30 } },  { &dialog->categoryBox, { 116, 82, 328, 30 } },
-        { &dialog->bankLabel, { 16, 120, 100, 30 } },     { &dialog->bankBox, { 116, 120, 328, 30 } },
-        { &dialog->saveButton, { 214, 184, 110, 30 } },   { &dialog->cancelButton, { 334, 184, 110, 30 } },
+        { &dialog->nameLabel, { 16, 44, 100, 30 } },     { &dialog->nameEditor, { 116, 44, 328, 30 } },
+        { &dialog->categoryLabel, { 16, 82, 100, 30 } }, { &dialog->categoryBox, { 116, 82, 328, 30 } },
+        { &dialog->bankLabel, { 16, 120, 100, 30 } },    { &dialog->bankBox, { 116, 120, 328, 30 } },
+        { &dialog->saveButton, { 214, 184, 110, 30 } },  { &dialog->cancelButton, { 334, 184, 110, 30 } },
     };
     for (const auto& [component, bounds] : expected)
         EXPECT_EQ (component->getBounds(), bounds.translated (432, 173)) << component->getBounds().toString();
@@ -236,7 +239,7 @@ TEST_F (SaveDialogTest, PaintsTheVeilThePanelAndTheRedTitleBar)
     }
     const auto veil = juce::Colours::white.overlaidWith (juce::Colour (0xcc000000));
     EXPECT_NEAR (image.getPixelAt (5, 5).getRed(), veil.getRed(), 1);
-    EXPECT_EQ (image.getPixelAt (432 + 300, 173 + 5), ui::palette::red);     // title bar, right of the title
-    EXPECT_EQ (image.getPixelAt (432 + 10, 173 + 20), ui::palette::red);     // square lower corner of the bar
+    EXPECT_EQ (image.getPixelAt (432 + 300, 173 + 5), ui::palette::red); // title bar, right of the title
+    EXPECT_EQ (image.getPixelAt (432 + 10, 173 + 20), ui::palette::red); // square lower corner of the bar
     EXPECT_EQ (image.getPixelAt (432 + 230, 173 + 100), ui::palette::panel);
 }

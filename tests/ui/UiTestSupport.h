@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
-inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
-                                    juce::ModifierKeys mods, bool dragged = false, int clicks = 1)
+inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
+                                    juce::Point<float> downPosition, juce::ModifierKeys mods, bool dragged = false,
+                                    int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,

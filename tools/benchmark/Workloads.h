@@ -11,8 +11,8 @@
 namespace bench
 {
 constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;          // host block
-constexpr int kEventSpacing = 100;   // samples between MIDI events in the processor workload
+constexpr int kBlock = 512;        // host block
+constexpr int kEventSpacing = 100; // samples between MIDI events in the processor workload
 
 struct WorkloadInfo
 {

@@ -51,7 +51,8 @@ bool hasScheme (const std::string& uri)
     for (size_t i = 0; i < colon; ++i)
     {
         const char c = uri[i];
-        const bool ok = std::isalpha ((unsigned char) c) || (i > 0 && (std::isdigit ((unsigned char) c) || c == '+' || c == '-' || c == '.'));
+        const bool ok = std::isalpha ((unsigned char) c)
+            || (i > 0 && (std::isdigit ((unsigned char) c) || c == '+' || c == '-' || c == '.'));
         if (! ok)
             return false;
     }
@@ -82,8 +83,8 @@ void revalue (std::vector<std::string>& lines, const Block& block)
     const size_t n = block.valueLines.size();
     for (size_t k = 0; k < n; ++k)
     {
-        const double value = n == 1 ? block.minimum
-                                    : block.minimum + (double) k * (block.maximum - block.minimum) / (double) (n - 1);
+        const double value =
+            n == 1 ? block.minimum : block.minimum + (double) k * (block.maximum - block.minimum) / (double) (n - 1);
         lines[block.valueLines[k]] = kPointValue + formatNumber (value) + " ;";
     }
 }
@@ -119,7 +120,8 @@ std::string mendDescription (const std::string& turtle, const std::string& licen
         if (startsWith (line, kMailbox))
         {
             const auto close = line.find ('>', kMailbox.size());
-            const auto address = line.substr (kMailbox.size(), close == std::string::npos ? 0 : close - kMailbox.size());
+            const auto address =
+                line.substr (kMailbox.size(), close == std::string::npos ? 0 : close - kMailbox.size());
             if (close == std::string::npos || address.empty())
                 throw DescriptionError ("the maintainer's mailbox is empty");
             if (! hasScheme (address))

@@ -4,10 +4,10 @@ juce::File argumentFile (const std::string& argument)
 {
     const auto path = juce::String::fromUTF8 (argument.c_str());
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     // getChildFile would read a leading "~" as a home folder.
     if (! path.startsWithChar ('/'))
         return juce::File (workingFolder.getFullPathName() + "/" + path);
-   #endif
+#endif
     return workingFolder.getChildFile (path);
 }

@@ -37,7 +37,8 @@ int Arguments::intValue (const std::string& name, int lo, int hi)
     const auto text = value (name);
     long long v = 0;
     if (! parseInt (text, v) || v < lo || v > hi)
-        throw ToolError ("option " + name + ": '" + text + "' is not a whole number from " + std::to_string (lo) + " to " + std::to_string (hi));
+        throw ToolError ("option " + name + ": '" + text + "' is not a whole number from " + std::to_string (lo)
+                         + " to " + std::to_string (hi));
     return (int) v;
 }
 

@@ -41,7 +41,7 @@ constexpr double kMaxDcDb = -60.0;
 constexpr double kMaxLimiterSeconds = 0.05;
 constexpr double kLoudnessWindow = 3.0;
 constexpr double kFxLoudnessWindow = 6.0;
-constexpr int kComparedNeighbours = 3;   // nearest neighbours by parameters whose renders are compared
+constexpr int kComparedNeighbours = 3; // nearest neighbours by parameters whose renders are compared
 constexpr float kComparisonMaster = 0.5f;
 
 class AuditPlayHead : public juce::AudioPlayHead
@@ -68,11 +68,11 @@ struct Result
     double master = 0, peak = kSilentDb, loudness = kSilentDb, dc = kSilentDb, limiterSeconds = 0;
     ShapeVerdict shape;
     double deviation = 0;
-    SoundValues values {};            // as played, edits included
-    int nearest = -1;                 // library index of the nearest preset by parameters
-    double distance = 0;              // and its distance
-    int likest = -1;                  // the compared neighbour whose render is closest
-    double difference = 1e9;          // its difference level (dB against the quieter render)
+    SoundValues values {};   // as played, edits included
+    int nearest = -1;        // library index of the nearest preset by parameters
+    double distance = 0;     // and its distance
+    int likest = -1;         // the compared neighbour whose render is closest
+    double difference = 1e9; // its difference level (dB against the quieter render)
     std::vector<std::string> failures;
 };
 
@@ -88,7 +88,8 @@ struct FactorySet
 void parallel (size_t count, int jobs, const std::function<void (size_t)>& work)
 {
     std::atomic<size_t> next { 0 };
-    const auto run = [&] {
+    const auto run = [&]
+    {
         for (size_t i = next++; i < count; i = next++)
             work (i);
     };
@@ -146,10 +147,12 @@ Rendered render (int index, const AuditPhrase& phrase, const SoundOptions* edits
     std::vector<Event> events;
     for (const auto& n : phrase.notes)
     {
-        events.push_back ({ std::llround (n.start * kRate), juce::MidiMessage::noteOn (1, n.note, (juce::uint8) n.velocity) });
+        events.push_back (
+            { std::llround (n.start * kRate), juce::MidiMessage::noteOn (1, n.note, (juce::uint8) n.velocity) });
         events.push_back ({ std::llround (n.end * kRate), juce::MidiMessage::noteOff (1, n.note) });
     }
-    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.sample < b.sample; });
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const Event& a, const Event& b) { return a.sample < b.sample; });
 
     const long long total = std::llround (phrase.seconds * kRate);
     StereoSignal& signal = r.signal;
@@ -233,12 +236,14 @@ void findTwins (std::vector<Result>& results, const FactorySet& set, const Sound
     }
     std::vector<std::unique_ptr<StereoSignal>> renders (needed.size());
     const AuditPhrase phrase = comparisonPhrase();
-    parallel (needed.size(), jobs, [&] (size_t i) {
-        const int at = needed[i];
-        const bool isAudited = std::find (audited.begin(), audited.end(), at) != audited.end();
-        renders[i] = std::make_unique<StereoSignal> (
-            render (set.libraryIndex[(size_t) at], phrase, isAudited ? &edits : nullptr, true).signal);
-    });
+    parallel (needed.size(), jobs,
+              [&] (size_t i)
+              {
+                  const int at = needed[i];
+                  const bool isAudited = std::find (audited.begin(), audited.end(), at) != audited.end();
+                  renders[i] = std::make_unique<StereoSignal> (
+                      render (set.libraryIndex[(size_t) at], phrase, isAudited ? &edits : nullptr, true).signal);
+              });
 
     for (size_t k = 0; k < audited.size(); ++k)
     {

@@ -132,7 +132,8 @@ double integratedLoudness (const StereoSignal& s)
     }
 
     const auto loudness = [] (double z) { return z > 0.0 ? -0.691 + 10.0 * std::log10 (z) : kSilentDb; };
-    const auto gatedMean = [&] (double gate, double& mean) {
+    const auto gatedMean = [&] (double gate, double& mean)
+    {
         double sum = 0;
         int n = 0;
         for (double z : blocks)

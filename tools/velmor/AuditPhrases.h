@@ -17,10 +17,10 @@ struct AuditNote
 struct AuditPhrase
 {
     std::vector<AuditNote> notes;
-    double seconds = 2.0;    // length rendered
-    bool transport = false;  // host transport playing (120 BPM from song position 0)
-    double holdStart = 0.0;  // the first note or chord is held over [holdStart, holdEnd): the span
-    double holdEnd = 1.0;    // from which attack, sustain, decay and rhythm are read
+    double seconds = 2.0;   // length rendered
+    bool transport = false; // host transport playing (120 BPM from song position 0)
+    double holdStart = 0.0; // the first note or chord is held over [holdStart, holdEnd): the span
+    double holdEnd = 1.0;   // from which attack, sustain, decay and rhythm are read
 };
 
 // Low notes for basses; a single line for leads; a held chord for pads, strings and brass; chord

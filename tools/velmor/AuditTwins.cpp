@@ -17,7 +17,8 @@ double soundDistance (const SoundValues& a, const SoundValues& b)
     return sum;
 }
 
-std::vector<std::vector<int>> nearestNeighbours (const std::vector<SoundValues>& sets, const std::vector<int>& of, int count)
+std::vector<std::vector<int>> nearestNeighbours (const std::vector<SoundValues>& sets, const std::vector<int>& of,
+                                                 int count)
 {
     std::vector<std::vector<int>> result;
     result.reserve (of.size());

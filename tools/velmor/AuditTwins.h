@@ -21,7 +21,8 @@ double soundDistance (const SoundValues& a, const SoundValues& b);
 
 // For each preset of `of` (indices into `sets`), the indices of the `count` others nearest to it by
 // soundDistance, nearest first (equal distances by index).
-std::vector<std::vector<int>> nearestNeighbours (const std::vector<SoundValues>& sets, const std::vector<int>& of, int count);
+std::vector<std::vector<int>> nearestNeighbours (const std::vector<SoundValues>& sets, const std::vector<int>& of,
+                                                 int count);
 
 // The level of the difference a - b against the quieter of a and b, in dB, each level being the
 // K-weighted mean square of both channels over the whole signal (weightedLevelDb). Below 0 the

@@ -3,10 +3,10 @@
 
 bool PresetFilter::consume (const std::string& option, Arguments& args)
 {
-    std::string* field = option == "--bank"       ? &bank
-                         : option == "--category" ? &category
-                         : option == "--search"   ? &search
-                                                  : nullptr;
+    std::string* field = option == "--bank" ? &bank
+        : option == "--category"            ? &category
+        : option == "--search"              ? &search
+                                            : nullptr;
     if (field == nullptr)
         return false;
     *field = args.value (option);

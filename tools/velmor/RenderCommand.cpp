@@ -66,10 +66,14 @@ RenderOptions parse (Arguments& args)
         else if (option == "--velocity-curve")
         {
             const auto v = args.value (option);
-            if (v == "soft") o.velocityCurve = 0;
-            else if (v == "linear") o.velocityCurve = 1;
-            else if (v == "hard") o.velocityCurve = 2;
-            else throw ToolError ("option --velocity-curve: soft, linear or hard, not '" + v + "'");
+            if (v == "soft")
+                o.velocityCurve = 0;
+            else if (v == "linear")
+                o.velocityCurve = 1;
+            else if (v == "hard")
+                o.velocityCurve = 2;
+            else
+                throw ToolError ("option --velocity-curve: soft, linear or hard, not '" + v + "'");
         }
         else if (option == "--chorus-noise")
             o.chorusNoise = true;

@@ -20,7 +20,8 @@ constexpr double kFarSample = 4.0e18;
     throw ToolError (path + ":" + std::to_string (line) + ": " + why + ": '" + text + "'");
 }
 
-int intField (const std::string& field, int lo, int hi, const std::string& path, int line, const std::string& text, const char* what)
+int intField (const std::string& field, int lo, int hi, const std::string& path, int line, const std::string& text,
+              const char* what)
 {
     long long v = 0;
     if (! parseInt (field, v) || v < lo || v > hi)
@@ -62,7 +63,8 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
         if (f.size() < 2)
             badLine (path, lineNumber, text, "missing event kind");
         const std::string& kind = f[1];
-        const auto expect = [&] (size_t count) {
+        const auto expect = [&] (size_t count)
+        {
             if (f.size() != count + 2)
                 badLine (path, lineNumber, text, "'" + kind + "' takes " + std::to_string (count) + " argument(s)");
         };
@@ -78,7 +80,8 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
         else if (kind == "off")
         {
             expect (1);
-            e.message = juce::MidiMessage::noteOff (1, intField (f[2], 0, 127, path, lineNumber, text, "note"), (juce::uint8) 0);
+            e.message = juce::MidiMessage::noteOff (1, intField (f[2], 0, 127, path, lineNumber, text, "note"),
+                                                    (juce::uint8) 0);
         }
         else if (kind == "cc")
         {
@@ -90,7 +93,8 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
         else if (kind == "bend")
         {
             expect (1);
-            e.message = juce::MidiMessage::pitchWheel (1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
+            e.message = juce::MidiMessage::pitchWheel (
+                1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
         }
         else if (kind == "param")
         {
@@ -112,7 +116,8 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
         events.push_back (e);
     }
 
-    std::stable_sort (events.begin(), events.end(), [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
     return events;
 }
 
@@ -131,7 +136,8 @@ std::vector<TimedEvent> readMidi (juce::InputStream& stream, const std::string& 
     if (! file.readFrom (stream, true, &fileType))
         throw ToolError ("'" + path + "' is not a standard MIDI file");
     if (fileType != 0 && fileType != 1)
-        throw ToolError ("'" + path + "' is a type " + std::to_string (fileType) + " MIDI file; types 0 and 1 are read");
+        throw ToolError ("'" + path + "' is a type " + std::to_string (fileType)
+                         + " MIDI file; types 0 and 1 are read");
     file.convertTimestampTicksToSeconds();
 
     std::vector<TimedEvent> events;
@@ -154,6 +160,7 @@ std::vector<TimedEvent> readMidi (juce::InputStream& stream, const std::string& 
             events.push_back (e);
         }
     }
-    std::stable_sort (events.begin(), events.end(), [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
     return events;
 }

@@ -55,14 +55,13 @@ const char* const screenshot =
     "  --hover ID                show the parameter in the display as when the mouse rests on its control\n"
     "  -h, --help                this text\n";
 
-const char* const presets =
-    "usage: velmor presets [--bank BANK] [--category CATEGORY] [--search TEXT]\n"
-    "Lists the library, factory presets first, then the user banks: INDEX BANK CATEGORY NAME.\n"
-    "\n"
-    "  --bank BANK               only this bank (or Favourites)\n"
-    "  --category CATEGORY       only this category (All: every one)\n"
-    "  --search TEXT             only names holding TEXT, as the preset browser searches\n"
-    "  -h, --help                this text\n";
+const char* const presets = "usage: velmor presets [--bank BANK] [--category CATEGORY] [--search TEXT]\n"
+                            "Lists the library, factory presets first, then the user banks: INDEX BANK CATEGORY NAME.\n"
+                            "\n"
+                            "  --bank BANK               only this bank (or Favourites)\n"
+                            "  --category CATEGORY       only this category (All: every one)\n"
+                            "  --search TEXT             only names holding TEXT, as the preset browser searches\n"
+                            "  -h, --help                this text\n";
 
 const char* const importSyx =
     "usage: velmor import-syx FILE...\n"
@@ -72,12 +71,11 @@ const char* const importSyx =
     "\n"
     "  -h, --help                this text\n";
 
-const char* const syxTones =
-    "usage: velmor syx-tones FILE...\n"
-    "Prints the tones of JX-8P / Super JX dumps as the importer converts them\n"
-    "(NAME CATEGORY ID=VALUE,...), without touching the library.\n"
-    "\n"
-    "  -h, --help                this text\n";
+const char* const syxTones = "usage: velmor syx-tones FILE...\n"
+                             "Prints the tones of JX-8P / Super JX dumps as the importer converts them\n"
+                             "(NAME CATEGORY ID=VALUE,...), without touching the library.\n"
+                             "\n"
+                             "  -h, --help                this text\n";
 
 const char* const audit =
     "usage: velmor audit [OPTIONS]\n"

@@ -20,13 +20,21 @@ struct Command
 };
 
 const Command kCommands[] = {
-    { "render", runRender, "render [--preset BANK/NAME | --init] [--set ID=VALUE] [--events FILE | --midi FILE] --out FILE.wav", usage::render },
+    { "render", runRender,
+      "render [--preset BANK/NAME | --init] [--set ID=VALUE] [--events FILE | --midi FILE] --out FILE.wav",
+      usage::render },
     { "show", runShow, "show [--preset BANK/NAME | --init] [--set ID=VALUE] [--set-text ID=TEXT]", usage::show },
-    { "screenshot", runScreenshot, "screenshot --out FILE.png [--scale PERCENT] [--preset BANK/NAME | --init] [--set ID=VALUE] [--overlay browser|save|options|about] [--hover ID]", usage::screenshot },
+    { "screenshot", runScreenshot,
+      "screenshot --out FILE.png [--scale PERCENT] [--preset BANK/NAME | --init] [--set ID=VALUE] [--overlay "
+      "browser|save|options|about] [--hover ID]",
+      usage::screenshot },
     { "presets", runPresets, "presets [--bank BANK] [--category CATEGORY] [--search TEXT]", usage::presets },
     { "import-syx", runImportSyx, "import-syx FILE...", usage::importSyx },
     { "syx-tones", runSyxTones, "syx-tones FILE...", usage::syxTones },
-    { "audit", runAudit, "audit [--bank BANK] [--category CATEGORY] [--search TEXT] [--set ID=VALUE] [--reference LUFS] [--jobs N] [--out FILE]", usage::audit },
+    { "audit", runAudit,
+      "audit [--bank BANK] [--category CATEGORY] [--search TEXT] [--set ID=VALUE] [--reference LUFS] [--jobs N] [--out "
+      "FILE]",
+      usage::audit },
 };
 
 void listCommands (FILE* stream)
@@ -34,8 +42,9 @@ void listCommands (FILE* stream)
     std::fprintf (stream, "usage: velmor COMMAND [OPTIONS]\n");
     for (const auto& c : kCommands)
         std::fprintf (stream, "  velmor %s\n", c.synopsis);
-    std::fprintf (stream, "  velmor --version\n"
-                          "'velmor COMMAND --help' describes a command and its options.\n");
+    std::fprintf (stream,
+                  "  velmor --version\n"
+                  "'velmor COMMAND --help' describes a command and its options.\n");
 }
 
 bool isHelp (const std::string& argument)

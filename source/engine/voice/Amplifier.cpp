@@ -25,4 +25,3 @@ int32_t velocityGain (int32_t dynamics, int32_t velocity) noexcept
     const uint32_t e = tables.expTable[i];
     return (int32_t) (((e >> -o) >> 14) << 8);
 }
-

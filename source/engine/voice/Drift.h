@@ -25,11 +25,11 @@ void applyTolerance (Voice& v, int32_t V) noexcept;
 // The fixed random values of a voice, drawn from its slot's seed at construction.
 struct VoiceSeeds
 {
-    int32_t tolCutoff, tolPitch, tolEnv, tolPw;   // Q24, ±1
+    int32_t tolCutoff, tolPitch, tolEnv, tolPw; // Q24, ±1
     uint32_t dco1Phase, dco2Phase;
-    uint32_t dco1Noise, dco2Noise;                // never 0
-    int32_t dco1Curvature, dco2Curvature;         // Q24 saw curvature, 0.035 ± 0.0156
-    uint32_t random;                              // the voice's random state and LFO phase
+    uint32_t dco1Noise, dco2Noise;        // never 0
+    int32_t dco1Curvature, dco2Curvature; // Q24 saw curvature, 0.035 ± 0.0156
+    uint32_t random;                      // the voice's random state and LFO phase
 };
 
 VoiceSeeds voiceSeeds (int slot) noexcept;

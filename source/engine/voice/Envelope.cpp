@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr int32_t kGateAttackIndex = 1695;    // 1.5 ms
-constexpr int32_t kGateReleaseIndex = 2057;   // 4.0 ms
+constexpr int32_t kGateAttackIndex = 1695;  // 1.5 ms
+constexpr int32_t kGateReleaseIndex = 2057; // 4.0 ms
 } // namespace
 
 int32_t envelopeKeyShift (float keyFollow, int32_t pitch) noexcept

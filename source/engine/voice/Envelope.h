@@ -2,7 +2,6 @@
 // The exponential (RC-style) ADSR envelope of a voice, stepped once per host-rate sample.
 // Three per voice: ENV-1, ENV-2 and the fixed fast gate envelope of the amplifier's GATE mode.
 
-
 #include "FixedPoint.h"
 
 #include <cstdint>
@@ -11,14 +10,20 @@ struct BlockParams;
 
 struct Envelope
 {
-    enum Stage : int32_t { idle = 0, attack = 1, decaySustain = 2, releasing = 3 };
+    enum Stage : int32_t
+    {
+        idle = 0,
+        attack = 1,
+        decaySustain = 2,
+        releasing = 3
+    };
 
     int32_t stage = idle;
-    int32_t level = 0;       // Q30, 0 … 1.0
-    int32_t attackCoef = 0;  // Q30 one-pole coefficients
+    int32_t level = 0;      // Q30, 0 … 1.0
+    int32_t attackCoef = 0; // Q30 one-pole coefficients
     int32_t decayCoef = 0;
     int32_t releaseCoef = 0;
-    int32_t sustain = 0;     // Q30
+    int32_t sustain = 0; // Q30
 
     static constexpr int32_t kAttackTarget = 1395864371; // 1.3 in Q30: the RC attack overshoots toward it
     static constexpr int32_t kReleaseFloor = 4096;       // 2^−18: below this a release ends
@@ -102,9 +107,7 @@ inline int32_t Envelope::step() noexcept
                 level = fx::kOneQ30;
             }
             break;
-        case decaySustain:
-            fx::onePole (level, sustain, decayCoef);
-            break;
+        case decaySustain: fx::onePole (level, sustain, decayCoef); break;
         case releasing:
             fx::onePole (level, 0, releaseCoef);
             if (level < kReleaseFloor)
@@ -113,8 +116,7 @@ inline int32_t Envelope::step() noexcept
                 level = 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return level >> 6;
 }

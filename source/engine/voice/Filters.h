@@ -22,9 +22,9 @@ struct Ladder
 // Settings of the ladder for one chunk.
 struct LadderSettings
 {
-    int32_t driveIn = 0;       // Q24 gain into the input stage
-    int32_t resonance = 0;     // Q24 feedback gain from stage 4
-    bool twelveDb = false;     // output tap at stage 2 instead of stage 4
+    int32_t driveIn = 0;   // Q24 gain into the input stage
+    int32_t resonance = 0; // Q24 feedback gain from stage 4
+    bool twelveDb = false; // output tap at stage 2 instead of stage 4
 };
 
 // One-pole high-pass: state follows h by the Q30 coefficient; returns h minus the state.

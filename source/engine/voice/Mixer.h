@@ -12,14 +12,27 @@
 namespace xmod
 {
 // The order of the cross-modulation mode choices.
-enum : int { off = 0, sync1 = 1, sync2 = 2, crossMod = 3, ring = 4 };
-}
+enum : int
+{
+    off = 0,
+    sync1 = 1,
+    sync2 = 2,
+    crossMod = 3,
+    ring = 4
+};
+} // namespace xmod
 
 namespace subtype
 {
 // The order of the sub oscillator type choices.
-enum : int { square1 = 0, square2 = 1, pulse1 = 2, saw1 = 3 };
-}
+enum : int
+{
+    square1 = 0,
+    square2 = 1,
+    pulse1 = 2,
+    saw1 = 3
+};
+} // namespace subtype
 
 // One sub-sample of the mixer sum (Q24), stepping the voice's oscillators and drawing its noise from
 // the voice's random state. Uses the increments, threshold and DCO-2 level of the present control step.
@@ -61,10 +74,16 @@ inline int64_t ringPart (int32_t d1, int32_t d2, int32_t depth, int32_t dco2Leve
 }
 
 // With X-MOD OFF, DCO-2 runs only when it can be heard.
-inline bool dco2Audible (const BlockParams& bp) noexcept { return bp.levelD2 > 0 || bp.mixEnvAmount > 0; }
+inline bool dco2Audible (const BlockParams& bp) noexcept
+{
+    return bp.levelD2 > 0 || bp.mixEnvAmount > 0;
+}
 
 // Wraps of DCO-1 per reset of the sub oscillator: 2, or 4 for SQR −2.
-inline int32_t subDivision (int type) noexcept { return type == subtype::square2 ? 4 : 2; }
+inline int32_t subDivision (int type) noexcept
+{
+    return type == subtype::square2 ? 4 : 2;
+}
 
 // The sub oscillator's waveform for its type.
 inline int subWaveform (int type) noexcept
@@ -86,7 +105,10 @@ inline int32_t subDivider (int32_t& count, int32_t w, int32_t division) noexcept
 }
 
 // The sub's increment: DCO-1's divided by the division (2 or 4), a shift of the unsigned increment.
-inline uint32_t subIncrement (uint32_t inc1, int32_t division) noexcept { return inc1 >> (division == 4 ? 2 : 1); }
+inline uint32_t subIncrement (uint32_t inc1, int32_t division) noexcept
+{
+    return inc1 >> (division == 4 ? 2 : 1);
+}
 
 // The two oscillators under the cross-modulation mode; returns the DCO-2 part of the sum and sets d1.
 inline int64_t stepDcos (Voice& v, const BlockParams& bp, int32_t& d1) noexcept

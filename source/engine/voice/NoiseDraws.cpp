@@ -10,8 +10,7 @@
 
 namespace
 {
-void drawNoisePlain (uint32_t* const* states, int m, int32_t levelNoise, int factor, int32_t* rows,
-                     int stride) noexcept
+void drawNoisePlain (uint32_t* const* states, int m, int32_t levelNoise, int factor, int32_t* rows, int stride) noexcept
 {
     for (int v = 0; v < m; ++v)
     {

@@ -10,19 +10,27 @@
 
 struct Oscillator
 {
-    uint32_t phase = 0;                  // 2^32 = one cycle
-    int32_t queue[4] = { 0, 0, 0, 0 };   // Q24 corrections; queue[0] is output next
-    int32_t wrapFraction = -1;           // Q16 samples past the wrap in the last step, −1 without a wrap
-    int32_t lastOutput = 0;              // Q24 value returned by the last step
-    int32_t sawCurvature = 0;            // Q24 bend k of the SAW shape
-    uint32_t noiseState = 0x1d872b41;    // xorshift32 state of the NOISE waveform
+    uint32_t phase = 0;                // 2^32 = one cycle
+    int32_t queue[4] = { 0, 0, 0, 0 }; // Q24 corrections; queue[0] is output next
+    int32_t wrapFraction = -1;         // Q16 samples past the wrap in the last step, −1 without a wrap
+    int32_t lastOutput = 0;            // Q24 value returned by the last step
+    int32_t sawCurvature = 0;          // Q24 bend k of the SAW shape
+    uint32_t noiseState = 0x1d872b41;  // xorshift32 state of the NOISE waveform
 };
 
 namespace wave
 {
 // The order of the DCO waveform choices.
-enum : int { saw = 0, pulse = 1, square = 2, sawPulse = 3, tri = 4, noise = 5 };
-}
+enum : int
+{
+    saw = 0,
+    pulse = 1,
+    square = 2,
+    sawPulse = 3,
+    tri = 4,
+    noise = 5
+};
+} // namespace wave
 
 // Upper bound of any phase increment: 0.45 cycles per oversampled sample.
 constexpr uint32_t kMaxIncrement = 1932735283u;
@@ -75,8 +83,8 @@ inline int32_t sawBendAmplitude (int32_t k, int64_t n) noexcept
 
 // Residuals for the discontinuities of a waveform crossed between the old phase a and the new phase e
 // (a 64-bit sum that may pass 2^32), with increment n and extra time offset z (Q16 samples).
-inline void addCorrections (Oscillator& osc, int64_t a, int64_t e, int64_t n, int waveform,
-                            uint32_t threshold, int64_t z) noexcept
+inline void addCorrections (Oscillator& osc, int64_t a, int64_t e, int64_t n, int waveform, uint32_t threshold,
+                            int64_t z) noexcept
 {
     const auto* blep = dspTables.blepTable;
     const auto* blamp = dspTables.blampTable;
@@ -221,14 +229,12 @@ inline int32_t naiveWave (const Oscillator& osc, uint32_t phase, int waveform, u
             const int64_t r = (int64_t) (phase / 128) - fx::kOneQ24;
             return (int32_t) (r + (((((r * r) >> 24) - 5592405) * osc.sawCurvature) >> 24));
         }
-        case wave::pulse:
-            return (phase < threshold ? (1 << 25) : 0) - (int32_t) (threshold / 128);
-        case wave::square:
-            return phase < 0x80000000u ? fx::kOneQ24 : -fx::kOneQ24;
+        case wave::pulse: return (phase < threshold ? (1 << 25) : 0) - (int32_t) (threshold / 128);
+        case wave::square: return phase < 0x80000000u ? fx::kOneQ24 : -fx::kOneQ24;
         case wave::sawPulse:
         {
-            const int64_t sum = (int64_t) naiveWave (osc, phase, wave::pulse, threshold)
-                                + naiveWave (osc, phase, wave::saw, threshold);
+            const int64_t sum =
+                (int64_t) naiveWave (osc, phase, wave::pulse, threshold) + naiveWave (osc, phase, wave::saw, threshold);
             return (int32_t) fx::mulQ24 (sum, kSawPulseGain);
         }
         case wave::tri:

@@ -10,7 +10,10 @@
 namespace portamento
 {
 // Glide time T = 3p³ + 0.004 seconds of the portamento parameter p (single precision).
-inline float glideTime (float p) noexcept { return curve::glideSecondsF (p); }
+inline float glideTime (float p) noexcept
+{
+    return curve::glideSecondsF (p);
+}
 
 // Q30 coefficient of the exponential glide (time constant 0.33 T); 2^30 (no glide) for p ≤ 0.
 int32_t glideCoefficient (float p, double rate) noexcept;

@@ -28,8 +28,14 @@ int32_t rangeSemitones (float choice) noexcept
     return semitones[index];
 }
 
-int32_t roundQ24 (double v) noexcept { return fx::round32 (v * 16777216.0); }
-int32_t roundQ16 (double v) noexcept { return fx::round32 (v * 65536.0); }
+int32_t roundQ24 (double v) noexcept
+{
+    return fx::round32 (v * 16777216.0);
+}
+int32_t roundQ16 (double v) noexcept
+{
+    return fx::round32 (v * 65536.0);
+}
 
 // Q16 semitones of an LFO depth control: a square law up to 12 semitones.
 int32_t lfoPitchDepth (float depth) noexcept

@@ -45,7 +45,10 @@ void fillOscFilterParams (BlockParams& bp, const float* smoothed, int factor, do
 
 namespace voicedetail
 {
-inline int32_t pick (int source, int32_t env1, int32_t env2) noexcept { return source == 1 ? env2 : env1; }
+inline int32_t pick (int source, int32_t env1, int32_t env2) noexcept
+{
+    return source == 1 ? env2 : env1;
+}
 
 // Pulse-width control of the present step by the PWM source: LFO (0 … 1), MAN (1.0), ENV-1 or ENV-2.
 inline int64_t pulseWidthControl (const Voice& v, const BlockParams& bp) noexcept
@@ -68,11 +71,11 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     // Pitch sums and increments of the two DCOs.
     const int64_t env = fx::mulQ24 (pick (bp.pitchEnvSource, v.env1Out, v.env2Out), v.pitchEnvVelocity);
     const int64_t base = (int64_t) v.pitch + bp.bend + v.unisonDetune + v.pitchTolerance + v.commonDrift
-                         + fx::mulQ24 (v.lfoRaw, bp.vibratoDepth);
+        + fx::mulQ24 (v.lfoRaw, bp.vibratoDepth);
     const int64_t pitch1 = base + bp.dco1Offset + fx::mulQ24 (v.lfoDelayed, bp.dco1LfoDepth)
-                           + fx::mulQ24 (env, bp.dco1EnvDepth) + v.dco1Drift;
+        + fx::mulQ24 (env, bp.dco1EnvDepth) + v.dco1Drift;
     const int64_t pitch2 = base + bp.dco2Offset + fx::mulQ24 (v.lfoDelayed, bp.dco2LfoDepth)
-                           + fx::mulQ24 (env, bp.dco2EnvDepth) + v.dco2Drift;
+        + fx::mulQ24 (env, bp.dco2EnvDepth) + v.dco2Drift;
     v.inc1 = pitchToIncrement ((int32_t) pitch1, bp.baseIncrement);
     v.inc2 = pitchToIncrement ((int32_t) pitch2, bp.baseIncrement);
 
@@ -86,9 +89,8 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     // Cutoff sum and coefficient.
     const int64_t filterEnv = fx::mulQ24 (pick (bp.vcfEnvSource, v.env1Out, v.env2Out), v.filterEnvVelocity);
     const int64_t c = (int64_t) bp.cutoff + fx::mulQ24 (bp.vcfEnvDepth, filterEnv)
-                      + fx::mulQ24 (v.lfoDelayed, bp.vcfLfoDepth)
-                      + fx::mulQ24 (bp.keyFollow, (int64_t) v.pitch - 36 * 65536) + bp.bendToVcf
-                      + fx::mulQ24 (v.lfoRaw, bp.wheelToVcf) + v.cutoffTolerance + 4 * (int64_t) v.commonDrift;
+        + fx::mulQ24 (v.lfoDelayed, bp.vcfLfoDepth) + fx::mulQ24 (bp.keyFollow, (int64_t) v.pitch - 36 * 65536)
+        + bp.bendToVcf + fx::mulQ24 (v.lfoRaw, bp.wheelToVcf) + v.cutoffTolerance + 4 * (int64_t) v.commonDrift;
     v.cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
     // Amplifier gain target.
@@ -97,8 +99,7 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
 }
 
 inline VoiceStepContext::VoiceStepContext (const BlockParams& bp) noexcept
-    : ownLfo (bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice),
-      slowCoef (driftSlowCoefficient (bp)),
+    : ownLfo (bp.lfoMode == lfo::keySync || bp.lfoMode == lfo::voice), slowCoef (driftSlowCoefficient (bp)),
       jitterCoef (driftJitterCoefficient (bp))
 {
 }

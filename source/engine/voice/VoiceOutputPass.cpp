@@ -67,8 +67,8 @@ void outputPassOf (Voice* const* voices, int n, const GroupScratch& g, const Blo
 }
 } // namespace
 
-void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp,
-                            int32_t* mixL, int32_t* mixR, int count) noexcept
+void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                            int32_t* mixR, int count) noexcept
 {
     if (bp.factor == 4)
         outputPassOf<4> (voices, n, g, bp, mixL, mixR, count);
@@ -76,8 +76,8 @@ void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& g, 
         outputPassOf<2> (voices, n, g, bp, mixL, mixR, count);
 }
 
-void voiceOutputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
-                      int32_t* mixR, int count) noexcept
+void voiceOutputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL, int32_t* mixR,
+                      int count) noexcept
 {
     // A lone voice or two gain nothing from vectors of four.
     if (n > 2 && cpu::useAvx2())

@@ -12,12 +12,12 @@
 // Runs the pass for the n voices of the group (n ≤ kVoiceGroup), reading the mixer sums, gains and cutoff
 // coefficients the earlier passes left in scratch (the rows of unused lanes serve as the pass's own
 // scratch), and leaving the filter states in the voices.
-void voiceOutputPass (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp,
-                      int32_t* mixL, int32_t* mixR, int count) noexcept;
+void voiceOutputPass (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
+                      int32_t* mixR, int count) noexcept;
 
 // The same pass, one voice at a time in plain integer code, and with AVX2 vectors (only where the
 // processor has AVX2). Both leave the same bits.
 void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& scratch, const BlockParams& bp,
                             int32_t* mixL, int32_t* mixR, int count) noexcept;
-void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp,
-                          int32_t* mixL, int32_t* mixR, int count) noexcept;
+void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
+                          int32_t* mixR, int count) noexcept;

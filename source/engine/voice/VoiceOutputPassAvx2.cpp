@@ -21,7 +21,6 @@
 
 #include <cstring>
 
-
 namespace
 {
 using Vec = __m256i;
@@ -31,9 +30,18 @@ constexpr int32_t kVectorLimit = 1 << 29;
 // Filter outputs the vector amplifier accepts.
 constexpr int32_t kAmplifierLimit = 1 << 27;
 
-VELMOR_AVX2_INLINE Vec add32 (Vec a, Vec b) { return _mm256_add_epi32 (a, b); }
-VELMOR_AVX2_INLINE Vec sub32 (Vec a, Vec b) { return _mm256_sub_epi32 (a, b); }
-VELMOR_AVX2_INLINE Vec splat (int32_t v) { return _mm256_set1_epi64x (v); }
+VELMOR_AVX2_INLINE Vec add32 (Vec a, Vec b)
+{
+    return _mm256_add_epi32 (a, b);
+}
+VELMOR_AVX2_INLINE Vec sub32 (Vec a, Vec b)
+{
+    return _mm256_sub_epi32 (a, b);
+}
+VELMOR_AVX2_INLINE Vec splat (int32_t v)
+{
+    return _mm256_set1_epi64x (v);
+}
 
 // (int32) ((a × b) >> shift) of the low halves.
 template <int shift>
@@ -98,7 +106,10 @@ VELMOR_TARGET_AVX2 inline int32_t laneOf (Vec v, int j)
     return (int32_t) a[j];
 }
 
-VELMOR_AVX2_INLINE Vec lanesOf (const int32_t (&a)[4]) { return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]); }
+VELMOR_AVX2_INLINE Vec lanesOf (const int32_t (&a)[4])
+{
+    return _mm256_setr_epi64x (a[0], a[1], a[2], a[3]);
+}
 
 VELMOR_TARGET_AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, int n)
 {
@@ -117,9 +128,9 @@ VELMOR_TARGET_AVX2 void loadLanes (Lanes& L, Voice* const* voices, int first, in
         panL[j] = v.panLeft;
         panR[j] = v.panRight;
     }
-    L = { lanesOf (hpf), lanesOf (boost), lanesOf (s[0]), lanesOf (s[1]), lanesOf (s[2]), lanesOf (s[3]),
-          lanesOf (t[0]), lanesOf (t[1]), lanesOf (t[2]), lanesOf (t[3]), lanesOf (prev), lanesOf (panL),
-          lanesOf (panR) };
+    L = { lanesOf (hpf),  lanesOf (boost), lanesOf (s[0]), lanesOf (s[1]), lanesOf (s[2]),
+          lanesOf (s[3]), lanesOf (t[0]),  lanesOf (t[1]), lanesOf (t[2]), lanesOf (t[3]),
+          lanesOf (prev), lanesOf (panL),  lanesOf (panR) };
 }
 
 VELMOR_TARGET_AVX2 void storeLanes (const Lanes& L, Voice* const* voices, int first, int n)
@@ -161,8 +172,7 @@ VELMOR_AVX2_INLINE bool amplifierOutOfRange (Vec y)
     const Vec low = _mm256_slli_epi64 (y, 32); // the low halves, in the high halves' place
     const Vec beyond = _mm256_or_si256 (_mm256_cmpgt_epi32 (low, _mm256_set1_epi32 (kAmplifierLimit)),
                                         _mm256_cmpgt_epi32 (_mm256_set1_epi32 (-kAmplifierLimit), low));
-    return _mm256_movemask_epi8 (_mm256_and_si256 (beyond, _mm256_set1_epi64x ((int64_t) 0xffffffff00000000)))
-           != 0;
+    return _mm256_movemask_epi8 (_mm256_and_si256 (beyond, _mm256_set1_epi64x ((int64_t) 0xffffffff00000000))) != 0;
 }
 
 // One sub-sample of H groups of four lanes, stage by stage across the groups, so that the groups' long
@@ -171,7 +181,7 @@ VELMOR_AVX2_INLINE bool amplifierOutOfRange (Vec y)
 
 template <int H>
 VELMOR_AVX2_INLINE void subSample (Lanes* L, const Settings& S, const Vec* x, const Vec* coef, const Vec* g,
-                            const BlockParams& bp, Vec* out)
+                                   const BlockParams& bp, Vec* out)
 {
     // High-pass, then the bass boost's low shelf, then the ladder's input stage with the averaged
     // stage-4 feedback.
@@ -288,8 +298,8 @@ VELMOR_TARGET_AVX2 bool withinVectorRange (Voice* const* voices, int n, const Gr
 }
 } // namespace
 
-void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
-                          int32_t* mixL, int32_t* mixR, int count) noexcept
+void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                          int32_t* mixR, int count) noexcept
 {
     const int subSamples = bp.factor * count;
     if (g.lanes < 4)
@@ -319,8 +329,8 @@ void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const Bl
 
 #else
 
-void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
-                          int32_t* mixL, int32_t* mixR, int count) noexcept
+void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                          int32_t* mixR, int count) noexcept
 {
     voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
 }

@@ -75,8 +75,8 @@ void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk
 // increments and thresholds hold for whole control steps (perStep), the steps in which nothing happens run
 // at once.
 template <int W, int factor>
-void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* threshold, const int32_t* sync,
-                    int32_t* out, int32_t* wraps, int n, bool perStep) noexcept
+void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* threshold, const int32_t* sync, int32_t* out,
+                    int32_t* wraps, int n, bool perStep) noexcept
 {
     Oscillator o = osc;
     for (int first = 0; first < n; first += factor)
@@ -105,7 +105,9 @@ void runOscillatorOf (int waveform, Oscillator& osc, const uint32_t* inc, const 
     {
         case wave::saw: runOscillator<wave::saw, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
         case wave::pulse: runOscillator<wave::pulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
-        case wave::square: runOscillator<wave::square, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
+        case wave::square:
+            runOscillator<wave::square, factor> (osc, inc, threshold, sync, out, wraps, n, perStep);
+            break;
         case wave::sawPulse:
             runOscillator<wave::sawPulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep);
             break;

@@ -66,10 +66,10 @@ struct GroupScratch
     // Row length for a group of n voices.
     static int lanesFor (int n) noexcept { return n <= 2 ? n : (n <= 4 ? 4 : (n <= 8 ? 8 : kVoiceGroup)); }
 
-    int32_t* mix (int i) noexcept { return mixValues + i * lanes; }      // mixer sum (Q24) of sub-sample i
-    int32_t* gain (int i) noexcept { return gainValues + i * lanes; }    // amplifier gain (Q24) of sub-sample i
+    int32_t* mix (int i) noexcept { return mixValues + i * lanes; }       // mixer sum (Q24) of sub-sample i
+    int32_t* gain (int i) noexcept { return gainValues + i * lanes; }     // amplifier gain (Q24) of sub-sample i
     int32_t* cutoff (int k) noexcept { return cutoffValues + k * lanes; } // VCF coefficient (Q30) of step k
-    int32_t* noise (int i) noexcept { return noiseValues + i * lanes; }  // noise and noise floor (Q24)
+    int32_t* noise (int i) noexcept { return noiseValues + i * lanes; }   // noise and noise floor (Q24)
     const int32_t* mix (int i) const noexcept { return mixValues + i * lanes; }
     const int32_t* gain (int i) const noexcept { return gainValues + i * lanes; }
     const int32_t* cutoff (int k) const noexcept { return cutoffValues + k * lanes; }
