@@ -7,72 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
+#include "../AllocationCounter.h"
 
-void* operator new (std::size_t size)
-{
-    if (counting.load())
-        allocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-// The non-throwing forms allocate and count the same way, so that every form pairs with the deletes here.
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return operator new (size);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new (size, tag);
-}
-void operator delete (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-
+#ifndef VELMOR_NO_ALLOCATION_COUNTING
 namespace
 {
 TEST (EffectsAllocationTest, ProcessingAllocatesNothing)
@@ -94,7 +33,7 @@ TEST (EffectsAllocationTest, ProcessingAllocatesNothing)
     std::vector<int32_t> left (32), right (32);
     fx::warmth (1, 1); // builds the shared tables before counting
 
-    counting = true;
+    allocationCounter::start();
     for (int chunk = 0; chunk < 4000; ++chunk)
     {
         for (int i = 0; i < 32; ++i)
@@ -107,13 +46,12 @@ TEST (EffectsAllocationTest, ProcessingAllocatesNothing)
         for (int i = 0; i < 32; ++i)
             left[(size_t) i] = fx::warmth (left[(size_t) i], 1 << 23);
     }
-    counting = false;
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (allocationCounter::stop(), 0);
 
     // The counter works: a vector growing while counted is seen.
-    counting = true;
+    allocationCounter::start();
     std::vector<int32_t> grown (100);
-    counting = false;
-    EXPECT_GT (allocations.load(), 0);
+    EXPECT_GT (allocationCounter::stop(), 0);
 }
 } // namespace
+#endif
