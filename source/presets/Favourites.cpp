@@ -22,7 +22,14 @@ bool readFavouriteKeys (const juce::String& text, juce::StringArray& keys)
 
 juce::String favouritesText (const juce::StringArray& keys)
 {
-    return keys.joinIntoString ("\n").replace ("\n", "\r\n");
+    const auto text = keys.joinIntoString ("\n").replace ("\n", "\r\n");
+
+    // A file's leading U+FEFF is read as its byte-order mark and dropped, so a first key that begins with one
+    // is written after a byte-order mark of its own and reads back whole.
+    constexpr juce::juce_wchar byteOrderMark = 0xfeff;
+    if (text[0] == byteOrderMark)
+        return juce::String::charToString (byteOrderMark) + text;
+    return text;
 }
 
 bool migrateFavouriteKeys (juce::StringArray& keys)

@@ -10,8 +10,8 @@ juce::File favouritesFile();
 // migrateFavouriteKeys. Returns whether the renaming changed any key (the file is then due to be saved).
 bool readFavouriteKeys (const juce::String& text, juce::StringArray& keys);
 
-// The text of the favourites file for these keys: UTF-8 without byte-order mark, CR LF between keys,
-// none after the last.
+// The text of the favourites file for these keys: UTF-8 without byte-order mark (unless the first key itself
+// begins with U+FEFF), CR LF between keys, none after the last.
 juce::String favouritesText (const juce::StringArray& keys);
 
 // Renames keys written by older versions to the current bank and preset names, in place.

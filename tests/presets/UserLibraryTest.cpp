@@ -27,6 +27,14 @@ juce::StringArray bankNamesOf (const PresetLibrary& library)
             names.add (library[i].bank + "/" + library[i].name);
     return names;
 }
+
+// The keys a favourites file holds, read as the library reads the file.
+juce::StringArray readFavourites (const juce::File& file)
+{
+    juce::StringArray keys;
+    readFavouriteKeys (file.loadFileAsString(), keys);
+    return keys;
+}
 } // namespace
 
 TEST (SanitiseName, Table)
@@ -364,4 +372,21 @@ TEST_F (UserLibraryTest, FavouritesWrittenWithoutByteOrderMark)
     ASSERT_TRUE (folder.getChildFile ("Favourites.txt").loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), "Juno Tones/106 A11 Brass Set 1");
     EXPECT_EQ (bytes.getSize(), 30u);
+}
+
+TEST_F (UserLibraryTest, FavouriteKeyBeginningWithByteOrderMarkCharacterSurvivesSaveAndReload)
+{
+    // A loaded file's leading U+FEFF counts as its byte-order mark: a first key that begins with that
+    // character must not lose it on the way through the file.
+    const auto file = folder.getChildFile ("Favourites.txt");
+    const auto key = juce::String::charToString (0xfeff) + "Bank/Name";
+    writeText (file, "\n" + key + "\r\nJX Tones/BELL/DING");
+
+    PresetLibrary library;
+    EXPECT_EQ (library.favouriteKeys(), juce::StringArray (key, "JX Tones/BELL/DING"));
+    const int bell = library.find ("JX Tones", "BELL/DING");
+    library.toggleFavourite (library[bell]);
+    EXPECT_EQ (readFavourites (file), juce::StringArray (key));
+    library.toggleFavourite (library[bell]);
+    EXPECT_EQ (readFavourites (file), juce::StringArray (key, "JX Tones/BELL/DING"));
 }
