@@ -39,14 +39,6 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 juce_set_vst2_sdk_path("${VELMOR_VST2_SDK}")
 
-# Links a test or tool executable against the plug-in's shared code, with its include paths and definitions.
-function(velmor_link_shared_code target)
-  target_link_libraries(${target} PRIVATE VELMOR)
-  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:VELMOR,INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:VELMOR,COMPILE_DEFINITIONS>)
-  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:VELMOR,COMPILE_OPTIONS>)
-endfunction()
-
 # The framework's VST3 state reader trusts the size of the private data it keeps at the end of a state: it
 # subtracts that size from the state's without a bound, so one damaged byte makes it read far outside the
 # state before the plug-in sees any of it. The wrapper is compiled from a copy made here, in which a size

@@ -1,9 +1,8 @@
 #include "VelmorProcessor.h"
-#include "VelmorEditor.h"
 
-VelmorProcessor::VelmorProcessor()
+VelmorProcessor::VelmorProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      params (*this, nullptr, "VELMOR", createLayout())
+      params (*this, nullptr, "VELMOR", createLayout()), makeEditor (editorFactory)
 {
     for (int i = 0; i < kNumParams; ++i)
     {
@@ -58,7 +57,7 @@ bool VelmorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 juce::AudioProcessorEditor* VelmorProcessor::createEditor()
 {
-    return new VelmorEditor (*this);
+    return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }
 
 void VelmorProcessor::applySettings (const UserSettings& newSettings)
@@ -74,10 +73,4 @@ void VelmorProcessor::applySettings (const UserSettings& newSettings)
     engine.setOversampling (settings.oversampling);
     engine.prepare (sampleRate);
     suspendProcessing (false);
-}
-
-// The framework's wrappers create the plug-in instance through this.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VelmorProcessor();
 }

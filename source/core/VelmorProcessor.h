@@ -18,7 +18,11 @@
 class VelmorProcessor : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    VelmorProcessor();
+    // Makes the instance's editor. The plug-in hands in the panel's; without one (the processor's own tests,
+    // the tool's renders) the instance has no editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (VelmorProcessor&);
+
+    explicit VelmorProcessor (EditorFactory editorFactory = nullptr);
     ~VelmorProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
@@ -34,7 +38,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return makeEditor != nullptr; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return programIndex; }
     void setCurrentProgram (int) override {}
@@ -96,6 +100,7 @@ private:
     juce::MidiBuffer collected;
 
     // Message thread.
+    const EditorFactory makeEditor;
     int programIndex = 0;
     // A preset or state is being applied: the parameter changes it makes (heard on this thread, while host
     // automation is heard on any) do not mark the sound modified.

@@ -1,4 +1,4 @@
-# The factory preset lines of resources/FactoryPresets.txt, compiled into the plug-in as the
+# The factory preset lines of resources/FactoryPresets.txt, compiled into the processor library as the
 # null-terminated array factoryPresetTable (one C string per line of the file).
 set(VELMOR_FACTORY_TEXT "${PROJECT_SOURCE_DIR}/resources/FactoryPresets.txt")
 set(VELMOR_FACTORY_SOURCE "${CMAKE_CURRENT_BINARY_DIR}/FactoryPresetTable.cpp")
@@ -11,4 +11,4 @@ add_custom_command(
   COMMENT "Embedding the factory preset table"
   VERBATIM)
 
-target_sources(VELMOR PRIVATE "${VELMOR_FACTORY_SOURCE}")
+target_sources(velmor_processor PRIVATE "${VELMOR_FACTORY_SOURCE}")

@@ -4,6 +4,7 @@
 #include "Vst3Host.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/gui/iplugview.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -185,6 +186,25 @@ TEST_F (Vst3Host, HasNinetyParametersAndOneStereoOutput)
 
     plugin.start();
     EXPECT_EQ (plugin.processor->getTailSamples(), static_cast<uint32> (4 * Vst3Instance::sampleRate));
+}
+
+TEST_F (Vst3Host, OffersItsPanelAsAnEditorView)
+{
+    Vst3Instance plugin (factory, componentClass.cid);
+    ASSERT_TRUE (plugin.isComplete());
+
+    IPlugView* view = plugin.controller->createView (Vst::ViewType::kEditor);
+    ASSERT_NE (view, nullptr);
+#ifdef _WIN32
+    EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultTrue);
+#else
+    EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
+#endif
+    ViewRect size;
+    ASSERT_EQ (view->getSize (&size), kResultOk);
+    EXPECT_GT (size.getWidth(), 0);
+    EXPECT_GT (size.getHeight(), 0);
+    view->release();
 }
 
 TEST_F (Vst3Host, PlaysANoteInStereo)
