@@ -25,7 +25,7 @@ struct KeyboardMapping
     std::vector<int> entries;
 
     // Entry i of the pattern, 0 ≤ i < size.
-    int entry (int i) const { return i < (int) entries.size() ? entries[(size_t) i] : kUnmapped; }
+    int entry (int i) const { return i >= 0 && i < (int) entries.size() ? entries[(size_t) i] : kUnmapped; }
 };
 
 // Reads a .kbm text: after '!' comment lines, in order, the map size, the first and last key to retune, the

@@ -37,6 +37,7 @@ public:
     // Whether this is the default: 12-TET through the default mapping.
     bool isDefault() const { return sclText.empty() && kbmText.empty(); }
 
+    // The same texts, hence the same scale, mapping and table.
     bool operator== (const Tuning& other) const { return sclText == other.sclText && kbmText == other.kbmText; }
     bool operator!= (const Tuning& other) const { return ! (*this == other); }
 
