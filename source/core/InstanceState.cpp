@@ -67,6 +67,8 @@ void VelmorProcessor::getStateInformation (juce::MemoryBlock& block)
     xml->setAttribute ("presetCategory", presetCategory);
     xml->setAttribute ("modified", modified.load() ? "1" : "0");
     xml->setAttribute ("version", "1.0");
+    if (auto element = tuning.createXml())
+        xml->addChildElement (element.release());
 
     const juce::String text = xml->toString (juce::XmlElement::TextFormat().singleLine());
     const size_t length = text.getNumBytesAsUTF8();
@@ -128,4 +130,7 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
     currentPreset = library.find (presetBank, presetName);
     modified.exchange (xml->getBoolAttribute ("modified", false));
     ++presetSerial;
+
+    // The session's tuning: a state without one plays 12-TET.
+    tuning.restore (xml->getChildByName ("TUNING"));
 }

@@ -30,6 +30,7 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         }
     }
     engine.setTransport (tempo, songPosition, playing);
+    engine.setPitchTable (tuning.tableForBlock());
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
 
@@ -52,7 +53,12 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
             engine.process (left + a, right + a, p - a, a);
             a = p;
         }
-        handleMidi (event.getMessage());
+        // A system-exclusive message is read from the buffer in place (a message object of its size would be
+        // allocated); a tuning message retunes the keys from here on.
+        if (event.numBytes > 0 && event.data[0] == 0xf0)
+            engine.setPitchTable (tuning.applyMessage (event.data, event.numBytes));
+        else
+            handleMidi (event.getMessage());
     }
     if (a < n)
         engine.process (left + a, right + a, n - a, a);

@@ -9,6 +9,7 @@
 #include "HostAnnouncement.h"
 #include "ParamTable.h"
 #include "PresetLibrary.h"
+#include "SessionTuning.h"
 #include "SynthEngine.h"
 #include "UserSettings.h"
 
@@ -62,6 +63,8 @@ public:
     juce::String presetCategory { "Poly" };
     int currentPreset = -1;
     UserSettings settings;
+    // The session's tuning, kept in the instance state; it says itself which thread owns which part.
+    SessionTuning tuning;
     PresetLibrary library;
 
     // Shared with the framework's own locking: the parameters (written by the host or the editor on any

@@ -79,7 +79,7 @@ void NoteHandler::startVoice (Voice& v, int note, float velocity, int32_t startP
 
     v.note = note;
     v.velocity = fx::round32 ((double) velocity * 16777216.0);
-    v.targetPitch = note * 65536;
+    v.targetPitch = pitchOf (note);
     v.pitch = startPitch;
 
     v.gate = 1;
@@ -107,8 +107,22 @@ void NoteHandler::releaseVoice (Voice& v) noexcept
     v.gateEnv.release();
 }
 
+int32_t NoteHandler::pitchOf (int note) const noexcept
+{
+    if (pitchTable == nullptr || ! countable (note) || pitchTable[note] == kUnmappedKey)
+        return note * 65536;
+    return pitchTable[note];
+}
+
+bool NoteHandler::isPlayable (int note) const noexcept
+{
+    return pitchTable == nullptr || ! countable (note) || pitchTable[note] != kUnmappedKey;
+}
+
 void NoteHandler::noteOn (int note, float velocity) noexcept
 {
+    if (! isPlayable (note))
+        return;
     if (countable (note))
         ++keyDown[note];
 
@@ -133,7 +147,7 @@ void NoteHandler::noteOnMono (int note, float velocity, int mode, int N) noexcep
     {
         Voice& v = voices[k];
         const bool wasActive = v.active != 0;
-        int32_t startPitch = note * 65536;
+        int32_t startPitch = pitchOf (note);
         if (glide)
             startPitch = wasActive ? v.pitch : lastNotePitch;
 
@@ -153,7 +167,7 @@ void NoteHandler::noteOnMono (int note, float velocity, int mode, int N) noexcep
         if (voices[slot].active)
             releaseVoice (voices[slot]);
 
-    lastNotePitch = note * 65536;
+    lastNotePitch = pitchOf (note);
 }
 
 void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
@@ -253,15 +267,18 @@ void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
     }
 
     const bool glide = raw[P::porta] > 0.0f && (roundParam (raw[P::porta_mode]) == 0 || ! wasEmpty);
-    const int32_t startPitch = glide ? lastNotePitch : note * 65536;
+    const int32_t startPitch = glide ? lastNotePitch : pitchOf (note);
     for (int k = 0; k < numChosen; ++k)
         startVoice (voices[chosen[k]], note, velocity, startPitch, k, N, true);
 
-    lastNotePitch = note * 65536;
+    lastNotePitch = pitchOf (note);
 }
 
 void NoteHandler::noteOff (int note) noexcept
 {
+    // The release of an unmapped key that started nothing changes nothing either.
+    if (! isPlayable (note) && keyDown[note] == 0 && ! isNoteHeld (note))
+        return;
     if (countable (note))
     {
         if (keyDown[note] > 1)
@@ -312,11 +329,11 @@ void NoteHandler::noteOff (int note) noexcept
         {
             Voice& v = voices[k];
             v.note = T;
-            v.targetPitch = T * 65536;
+            v.targetPitch = pitchOf (T);
             if (jump)
-                v.pitch = T * 65536;
+                v.pitch = pitchOf (T);
         }
-        lastNotePitch = T * 65536;
+        lastNotePitch = pitchOf (T);
     }
 }
 

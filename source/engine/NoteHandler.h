@@ -5,6 +5,7 @@
 // the smoothed ones. Audio thread, between render chunks.
 
 #include "FixedList.h"
+#include "PitchTable.h"
 #include "Voice.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ public:
     void allSoundOff() noexcept;
     // Forgets the held notes (a new sample rate): the voices have been silenced.
     void clearHeldNotes() noexcept;
+    // The pitch each MIDI note plays (128 entries, Q16 semitones; kUnmappedKey for a key that plays nothing),
+    // or nullptr for twelve-tone equal temperament, where note n plays n * 65536. The table must stay unchanged
+    // while it is set.
+    void setPitchTable (const int32_t* pitches) noexcept { pitchTable = pitches; }
 
     // True when the note is in the held-note list or the mono note stack.
     bool isNoteHeld (int note) const noexcept;
@@ -44,6 +49,13 @@ private:
     uint64_t noteSerial = 0;
     int32_t roundRobin = 0;
     int32_t lastNotePitch = 60 << 16;
+    const int32_t* pitchTable = nullptr;
+
+    // The pitch a note plays (Q16 semitones). A key the table leaves unmapped that still sounds (the table
+    // changed while it was held) keeps its equal-tempered pitch.
+    int32_t pitchOf (int note) const noexcept;
+    // False for a key the pitch table leaves unmapped: it starts no voice.
+    bool isPlayable (int note) const noexcept;
 
     void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;
     static void releaseVoice (Voice& v) noexcept;

@@ -60,6 +60,9 @@ public:
     void setSustain (bool down) noexcept { notes.setSustain (down); }
     void setPitchBend (float value) noexcept { pitchBend = value; }
     void setModWheel (float value) noexcept { modWheel = value; }
+    // The pitch each MIDI note plays (128 entries, Q16 semitones, kUnmappedKey for a key that plays nothing), or
+    // nullptr for twelve-tone equal temperament. Read at note starts; unchanged while it is set.
+    void setPitchTable (const int32_t* pitches) noexcept { notes.setPitchTable (pitches); }
     // Releases every voice and forgets the keys, the arpeggiator's too.
     void allNotesOff() noexcept;
     // Silences every voice at once; the arpeggiator keeps its keys.

@@ -39,6 +39,9 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     qualityButtons.add (new juce::TextButton ("HIGH (4x)"));
     for (const char* caption : { "SOFT", "LINEAR", "HARD" })
         curveButtons.add (new juce::TextButton (caption));
+    for (const auto& caption : { juce::String::fromUTF8 ("LOAD SCALE\xe2\x80\xa6"),
+                                 juce::String::fromUTF8 ("LOAD MAPPING\xe2\x80\xa6"), juce::String ("RESET") })
+        tuningButtons.add (new juce::TextButton (caption));
 
     for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle })
     {
@@ -46,7 +49,7 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
         toggle->setColour (juce::ToggleButton::tickColourId, palette::lcdText);
     }
 
-    for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons })
+    for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons, &tuningButtons })
         for (auto* b : *list)
             addAndMakeVisible (b);
     for (juce::Component* c : std::initializer_list<juce::Component*> {
@@ -85,6 +88,13 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
         desktop.openFolder (folder);
     };
     rescanButton.onClick = [this] { processor.library.rescan(); };
+    tuningButtons[0]->onClick = [this] { chooseTuningFile ("Load a Scala scale", "*.scl;*.SCL"); };
+    tuningButtons[1]->onClick = [this] { chooseTuningFile ("Load a keyboard mapping", "*.kbm;*.KBM"); };
+    tuningButtons[2]->onClick = [this]
+    {
+        processor.tuning.reset();
+        showTuning();
+    };
     closeButton.onClick = [this]
     {
         if (onClose)
@@ -92,9 +102,40 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     };
 
     refreshButtons();
+    showTuning();
 }
 
 OptionsPanel::~OptionsPanel() = default;
+
+void OptionsPanel::chooseTuningFile (const juce::String& title, const juce::String& patterns)
+{
+    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, true);
+    const int modes = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (modes,
+                          [safe = juce::Component::SafePointer<OptionsPanel> (this)] (const juce::FileChooser& fc)
+                          {
+                              if (safe != nullptr && fc.getResult() != juce::File())
+                                  safe->loadTuningFile (fc.getResult());
+                          });
+}
+
+void OptionsPanel::loadTuningFile (const juce::File& file)
+{
+    const auto error = processor.tuning.loadFile (file);
+    if (error.isEmpty())
+        showTuning();
+    else
+    {
+        tuningStatus = error;
+        repaint();
+    }
+}
+
+void OptionsPanel::showTuning()
+{
+    tuningStatus = processor.tuning.description();
+    repaint();
+}
 
 void OptionsPanel::applyChange (const std::function<void (UserSettings&)>& change)
 {
@@ -125,8 +166,8 @@ void OptionsPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, true));
-    const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS", "HELP" };
-    for (int i = 0; i < 5; ++i)
+    const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS", "HELP", "TUNING" };
+    for (int i = 0; i < 6; ++i)
         g.drawText (captions[i], 48, 72 + 56 * i, 200, 30, juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
@@ -136,7 +177,8 @@ void OptionsPanel::paint (juce::Graphics& g)
     g.drawText (
         "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.", 268,
         160, 800, 16, juce::Justification::centredLeft, true);
-    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 362,
+    g.drawText (tuningStatus, 268, 384, 1000, 16, juce::Justification::centredLeft, true);
+    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 478,
                 1000, 16, juce::Justification::centredLeft, true);
 }
 
@@ -149,6 +191,7 @@ void OptionsPanel::resized()
     layoutRow (curveButtons, rx, 184, rowWidth, 100, 30);
     chorusNoiseToggle.setBounds (rx, 240, 300, 30);
     tooltipsToggle.setBounds (rx, 296, 300, 30);
+    layoutRow (tuningButtons, rx, 352, rowWidth, 150, 30);
 
     auto bottom = getLocalBounds().reduced (38, 32);
     bottom = bottom.removeFromBottom (30);

@@ -1,6 +1,7 @@
 #pragma once
 // The options overlay: window size, sound quality, velocity curve, chorus hiss and tooltips, each
-// change applied through the processor and written to the settings file at once; the user folder
+// change applied through the processor and written to the settings file at once; the session's tuning
+// (a Scala scale and keyboard mapping, kept with the instance, not in the settings file); the user folder
 // can be opened and the presets rescanned.
 
 #include "DesktopActions.h"
@@ -38,6 +39,15 @@ public:
     juce::ToggleButton tooltipsToggle { "Show tooltips" };
     juce::TextButton openFolderButton { "OPEN USER FOLDER" }, rescanButton { "RESCAN PRESETS" },
         closeButton { "CLOSE" };
+    juce::OwnedArray<juce::TextButton> tuningButtons; // "LOAD SCALE...", "LOAD MAPPING...", "RESET"
+
+    // Loads a .scl or .kbm file into the session's tuning; the row then shows the tuning, or why the file was
+    // not loaded.
+    void loadTuningFile (const juce::File& file);
+    // Shows the session's tuning under the tuning row.
+    void showTuning();
+    // The text under the tuning row: the tuning's description, or the last load's error.
+    juce::String tuningText() const { return tuningStatus; }
 
     DesktopActions desktop = DesktopActions::system();
 
@@ -45,6 +55,10 @@ private:
     // A copy of the processor's settings changed by `change` is applied through the processor, then the
     // processor's settings are written to the settings file.
     void applyChange (const std::function<void (UserSettings&)>& change);
+    void chooseTuningFile (const juce::String& title, const juce::String& patterns);
+
+    std::unique_ptr<juce::FileChooser> chooser;
+    juce::String tuningStatus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsPanel)
 };

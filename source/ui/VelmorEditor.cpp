@@ -401,13 +401,39 @@ void VelmorEditor::timerCallback()
 bool VelmorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
     for (const auto& f : files)
-        if (f.endsWithIgnoreCase (".syx") || f.endsWithIgnoreCase (".velmor"))
+        if (f.endsWithIgnoreCase (".syx") || f.endsWithIgnoreCase (".velmor")
+            || SessionTuning::isTuningFile (juce::File (f)))
             return true;
     return false;
 }
 
-void VelmorEditor::filesDropped (const juce::StringArray& files, int, int)
+void VelmorEditor::filesDropped (const juce::StringArray& dropped, int, int)
 {
+    // Scala scales and keyboard mappings load into the session's tuning; the display says what plays now, or
+    // why a file was not loaded.
+    juce::StringArray files;
+    juce::String tuningMessage;
+    for (const auto& path : dropped)
+    {
+        const juce::File file (path);
+        if (! SessionTuning::isTuningFile (file))
+        {
+            files.add (path);
+            continue;
+        }
+        const auto error = processor.tuning.loadFile (file);
+        tuningMessage = error.isEmpty() ? "TUNING " + processor.tuning.description() : error;
+    }
+    if (auto* options = dynamic_cast<ui::OptionsPanel*> (overlay.get()))
+        options->showTuning();
+    if (files.isEmpty())
+    {
+        message = tuningMessage.toUpperCase();
+        messageTime = now();
+        repaint();
+        return;
+    }
+
     auto& library = processor.library;
     int count = 0, failed = 0;
     int firstIndex = -1;

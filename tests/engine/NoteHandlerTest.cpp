@@ -380,6 +380,76 @@ TEST_F (NoteHandling, AllSoundOffSilencesAtOnceAllNotesOffLetsReleasesSound)
     EXPECT_FALSE (engine->isNoteHeld (67));
 }
 
+// A table that retunes two keys, leaves key 61 unmapped and keeps the rest equal-tempered.
+PitchTable retunedTable()
+{
+    auto table = equalTemperament();
+    table[60] = 60 * 65536 + 12345;
+    table[61] = kUnmappedKey;
+    table[64] = 63 * 65536;
+    return table;
+}
+
+TEST_F (NoteHandling, APitchTableGivesEachKeyItsPitchInEveryKeyMode)
+{
+    const auto table = retunedTable();
+    engine->setPitchTable (table.data());
+    for (int mode : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (mode);
+        set (P::keymode, (float) mode);
+        engine->noteOn (60, 1.0f);
+        ASSERT_EQ (gatedSlots (60).size(), 1u);
+        EXPECT_EQ (voice (gatedSlots (60)[0]).targetPitch, table[60]);
+        EXPECT_EQ (voice (gatedSlots (60)[0]).pitch, table[60]);
+        engine->noteOn (64, 1.0f);
+        ASSERT_EQ (gatedSlots (64).size(), 1u);
+        EXPECT_EQ (voice (gatedSlots (64)[0]).targetPitch, table[64]);
+        if (mode != 0)
+        {
+            // Back to the held key: its table pitch, not its note number's.
+            engine->noteOff (64);
+            ASSERT_EQ (gatedSlots (60).size(), 1u);
+            EXPECT_EQ (voice (gatedSlots (60)[0]).targetPitch, table[60]);
+            EXPECT_EQ (voice (gatedSlots (60)[0]).pitch, table[60]);
+        }
+        engine->allSoundOff();
+        engine->allNotesOff();
+    }
+}
+
+TEST_F (NoteHandling, AnUnmappedKeyStartsNothingAndItsReleaseChangesNothing)
+{
+    const auto table = retunedTable();
+    engine->setPitchTable (table.data());
+    engine->noteOn (61, 1.0f);
+    EXPECT_EQ (engine->countActiveVoices(), 0);
+    EXPECT_EQ (engine->keyDownCount (61), 0);
+
+    // In MONO the release of a key outside the stack would release every voice: not for an unmapped key.
+    set (P::keymode, 1);
+    engine->noteOn (60, 1.0f);
+    engine->noteOff (61);
+    EXPECT_EQ (gatedCount(), 1);
+}
+
+TEST_F (NoteHandling, WithoutATableAndWithTheEqualTemperedOneEveryKeyPlaysItsNoteNumber)
+{
+    const auto equal = equalTemperament();
+    for (const int32_t* table : { (const int32_t*) nullptr, equal.data() })
+    {
+        engine->setPitchTable (table);
+        for (int note : { 0, 21, 60, 69, 127 })
+        {
+            engine->noteOn (note, 1.0f);
+            ASSERT_EQ (gatedSlots (note).size(), 1u);
+            EXPECT_EQ (voice (gatedSlots (note)[0]).targetPitch, note * 65536) << note;
+            engine->allSoundOff();
+            engine->allNotesOff();
+        }
+    }
+}
+
 TEST_F (NoteHandling, NoteOperationsReadTheRawParameters)
 {
     set (P::unison, 1);

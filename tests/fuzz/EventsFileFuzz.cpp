@@ -34,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         else
         {
             const auto& m = e.message;
+            if (m.isSysEx())
+            {
+                // A whole system-exclusive message: F0, data bytes, F7.
+                const auto* bytes = m.getRawData();
+                const int size = m.getRawDataSize();
+                FUZZ_CHECK (size >= 2 && bytes[size - 1] == 0xf7);
+                for (int i = 1; i + 1 < size; ++i)
+                    FUZZ_CHECK (bytes[i] < 0x80);
+                continue;
+            }
             FUZZ_CHECK (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel());
             FUZZ_CHECK (m.getChannel() == 1);
         }

@@ -85,6 +85,15 @@ void stateSeeds()
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     writeSeed ("instance_state", "fresh.state", state);
+
+    // With a tuning: a scale, a mapping with an unmapped key, and a key retuned by a tuning message.
+    processor.tuning.loadScale ("Just major\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2\n");
+    processor.tuning.loadMapping ("7\n0\n127\n60\n69\n432.0\n7\n0\n1\n2\nx\n4\n5\n6\n");
+    const uint8_t retune[] = { 0xf0, 0x7f, 0x7f, 0x08, 0x02, 0x00, 0x01, 69, 70, 0x00, 0x00, 0xf7 };
+    processor.tuning.tableForBlock();
+    processor.tuning.applyMessage (retune, (int) sizeof (retune));
+    processor.getStateInformation (state);
+    writeSeed ("instance_state", "tuned.state", state);
 }
 
 void factorySeeds()

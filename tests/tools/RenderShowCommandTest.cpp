@@ -1,4 +1,5 @@
 #include "ToolRun.h"
+#include "../core/PitchMeasure.h"
 #include "ParamTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -247,4 +248,101 @@ TEST (ShowCommand, PrintsTheNinetyParametersWithTheirTexts)
     const auto fresh = runTool ({ "show" });
     const auto preset = runTool ({ "show", "--preset", "Velmor Factory/Dance Bass" });
     EXPECT_EQ (fresh.out, preset.out);
+}
+
+namespace
+{
+// The left channel of a render of the plain saw (no drift, effects or second oscillator) with these arguments.
+std::vector<float> renderPlain (const std::vector<std::string>& extra, const juce::File& out)
+{
+    std::vector<std::string> args = { "render",    "--init", "--out", out.getFullPathName().toStdString(),
+                                      "--seconds", "0.6" };
+    for (const char* set :
+         { "drift=0", "variance=0", "mix_d2=0", "mix_sub=0", "mix_noise=0", "chorus=0", "dly_on=0", "rev_on=0" })
+    {
+        args.push_back ("--set");
+        args.push_back (set);
+    }
+    args.insert (args.end(), extra.begin(), extra.end());
+    const auto r = runTool (args);
+    EXPECT_EQ (r.status, 0) << r.err;
+    const auto wav = readWav (out);
+    std::vector<float> left;
+    for (size_t i = 0; i < wav.samples.size(); i += 2)
+        left.push_back (wav.samples[i]);
+    return left;
+}
+} // namespace
+
+TEST (RenderCommand, TuningFromScalaFilesAndTuningMessagesInTheEventsFile)
+{
+    const auto scale = tempFile ("19.scl");
+    juce::String text ("19 equal\n 19\n");
+    for (int k = 1; k < 19; ++k)
+        text << juce::String (k * 1200.0 / 19.0, 5) << " cents\n";
+    text << "2/1\n";
+    scale.replaceWithText (text);
+    const auto mapping = tempFile ("a432.kbm");
+    mapping.replaceWithText ("0\n0\n127\n60\n69\n432\n0\n");
+    const auto note = tempFile ("note.txt");
+    note.replaceWithText ("0 on 72 100\n");
+    // The same note after a single-note tuning change for key 72 to semitone 60.
+    const auto retuned = tempFile ("retuned.txt");
+    retuned.replaceWithText ("0 sysex F0 7F 7F 08 02 00 01 48 3C 00 00 F7\n0 on 72 100\n");
+    const auto out = tempFile ("tuned.wav");
+    const auto events = [] (const juce::File& f) {
+        return std::vector<std::string> { "--events", f.getFullPathName().toStdString() };
+    };
+
+    const double plain = fundamentalFrequency (renderPlain (events (note), out), 48000.0, 9600);
+    ASSERT_NEAR (plain, 440.0 * std::pow (2.0, 3.0 / 12.0), 2.0);
+    auto args = events (note);
+    args.insert (args.end(),
+                 { "--scl", scale.getFullPathName().toStdString(), "--kbm", mapping.getFullPathName().toStdString() });
+    const double tuned = fundamentalFrequency (renderPlain (args, out), 48000.0, 9600);
+    EXPECT_NEAR (centsBetween (432.0, tuned), 3 * 1200.0 / 19.0, 2.0);
+    const double byMessage = fundamentalFrequency (renderPlain (events (retuned), out), 48000.0, 9600);
+    EXPECT_NEAR (centsBetween (plain, byMessage), -1200.0, 2.0);
+
+    for (const auto& f : { scale, mapping, note, retuned, out })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, BadTuningInputEndsWithStatusTwoNamingTheLine)
+{
+    const auto scale = tempFile ("bad.scl");
+    scale.replaceWithText ("bad\n2\n100.0\n");
+    const auto mapping = tempFile ("bad.kbm");
+    mapping.replaceWithText ("1\n0\n127\n60\n69\nfast\n12\n0\n");
+    const auto notHex = tempFile ("nothex.txt");
+    notHex.replaceWithText ("0 on 60 100\n5 sysex F0 7E ZZ F7\n");
+    const auto unended = tempFile ("unended.txt");
+    unended.replaceWithText ("0 on 60 100\n1 sysex F0 7E 7F 08\n");
+    const auto out = tempFile ("never.wav");
+    const std::string o = out.getFullPathName().toStdString();
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* mention;
+    };
+    const Case cases[] = {
+        { { "--scl", scale.getFullPathName().toStdString() }, "line 4" },
+        { { "--kbm", mapping.getFullPathName().toStdString() }, "line 6" },
+        { { "--scl", "/nonexistent/scale.scl" }, "--scl" },
+        { { "--events", notHex.getFullPathName().toStdString() }, ":2:" },
+        { { "--events", unended.getFullPathName().toStdString() }, ":2:" },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = { "render", "--out", o };
+        args.insert (args.end(), c.args.begin(), c.args.end());
+        const auto r = runTool (args);
+        EXPECT_EQ (r.status, 2) << c.args.back();
+        EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE (r.err.find (c.mention), std::string::npos) << r.err;
+        EXPECT_FALSE (out.exists());
+    }
+    for (const auto& f : { scale, mapping, notHex, unended })
+        f.deleteFile();
 }

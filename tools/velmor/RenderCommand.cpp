@@ -40,6 +40,7 @@ struct RenderOptions
     bool play = false;
     double ppq = 0.0;
     std::string eventsFile, midiFile, out;
+    std::string scaleFile, mappingFile; // a tuning: Scala scale and keyboard mapping
     long long samples = -1;
     double seconds = 2.0;
     SoundOptions sound;
@@ -99,6 +100,10 @@ RenderOptions parse (Arguments& args)
             o.seconds = args.doubleValue (option, 0.0, 3600.0);
         else if (option == "--out")
             o.out = args.value (option);
+        else if (option == "--scl")
+            o.scaleFile = args.value (option);
+        else if (option == "--kbm")
+            o.mappingFile = args.value (option);
         else
             throw ToolError ("unknown option '" + option + "'");
     }
@@ -139,6 +144,21 @@ int runRender (Arguments& args)
     processor.prepareToPlay (o.rate, o.block);
 
     o.sound.apply (processor);
+
+    // The tuning, scale first; a file that is not read ends the command before anything is written.
+    for (const auto& [option, path] : { std::pair<std::string, std::string> { "--scl", o.scaleFile },
+                                        std::pair<std::string, std::string> { "--kbm", o.mappingFile } })
+    {
+        if (path.empty())
+            continue;
+        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
+        if (! file.existsAsFile())
+            throw ToolError ("option " + option + ": cannot read '" + path + "'");
+        const auto text = file.loadFileAsString();
+        const auto error = option == "--scl" ? processor.tuning.loadScale (text) : processor.tuning.loadMapping (text);
+        if (error.isNotEmpty())
+            throw ToolError (path + ": " + error.toStdString());
+    }
 
     std::vector<float> left ((size_t) total), right ((size_t) total);
     juce::AudioBuffer<float> buffer (2, o.block);

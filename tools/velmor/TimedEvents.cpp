@@ -1,5 +1,7 @@
 // The readers of events files and standard MIDI files for the render command.
 #include "TimedEvents.h"
+
+#include <cctype>
 #include "Arguments.h"
 #include "ParamTable.h"
 #include "ToolError.h"
@@ -95,6 +97,27 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
             expect (1);
             e.message = juce::MidiMessage::pitchWheel (
                 1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
+        }
+        else if (kind == "sysex")
+        {
+            // The message's bytes in hex, F0 to F7, with only data bytes between.
+            std::vector<juce::uint8> bytes;
+            for (size_t i = 2; i < f.size(); ++i)
+            {
+                const auto& field = f[i];
+                const bool hex = field.size() == 2 && std::isxdigit ((unsigned char) field[0])
+                    && std::isxdigit ((unsigned char) field[1]);
+                if (! hex)
+                    badLine (path, lineNumber, text, "'" + field + "' is not a byte in hex");
+                bytes.push_back ((juce::uint8) std::stoi (field, nullptr, 16));
+            }
+            if (bytes.size() < 2 || bytes.front() != 0xf0 || bytes.back() != 0xf7)
+                badLine (path, lineNumber, text, "a SysEx message runs from F0 to F7");
+            for (size_t i = 1; i + 1 < bytes.size(); ++i)
+                if (bytes[i] > 0x7f)
+                    badLine (path, lineNumber, text,
+                             "a SysEx message holds only data bytes (00 to 7F) between F0 and F7");
+            e.message = juce::MidiMessage (bytes.data(), (int) bytes.size());
         }
         else if (kind == "param")
         {
