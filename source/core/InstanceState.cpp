@@ -69,6 +69,8 @@ void VelmorProcessor::getStateInformation (juce::MemoryBlock& block)
     xml->setAttribute ("version", "1.0");
     if (auto element = tuning.createXml())
         xml->addChildElement (element.release());
+    if (auto element = midiLearn.createStateXml())
+        xml->addChildElement (element.release());
 
     const juce::String text = xml->toString (juce::XmlElement::TextFormat().singleLine());
     const size_t length = text.getNumBytesAsUTF8();
@@ -133,4 +135,6 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
 
     // The session's tuning: a state without one plays 12-TET.
     tuning.restore (xml->getChildByName ("TUNING"));
+    // The learned controllers: a state without a map leaves the instance's own (its default map).
+    midiLearn.restoreState (xml->getChildByName ("MIDIMAP"));
 }

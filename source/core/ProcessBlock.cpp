@@ -106,13 +106,29 @@ void VelmorProcessor::handleMidi (const juce::MidiMessage& message)
         e.setPitchBend (b);
         uiPitchBend.store (b);
     }
+    else if (message.isChannelPressure())
+    {
+        pressureValue = (float) message.getChannelPressureValue() / 127.0f;
+        if (aftertouchMod.load (std::memory_order_relaxed))
+            e.setModWheel (juce::jmax (modWheelValue, pressureValue));
+    }
     else if (message.isController())
     {
         const int x = message.getControllerValue();
+        // A learned controller moves its parameter through the host parameter, over its whole range.
+        if (int parameter = -1; midiLearn.takeController (message.getControllerNumber(), parameter))
+        {
+            if (auto* learned = parameters[(size_t) parameter])
+                learned->setValueNotifyingHost ((float) x / 127.0f);
+            return;
+        }
         switch (message.getControllerNumber())
         {
             case 1:
-                e.setModWheel ((float) x / 127.0f);
+                modWheelValue = (float) x / 127.0f;
+                e.setModWheel (aftertouchMod.load (std::memory_order_relaxed)
+                                   ? juce::jmax (modWheelValue, pressureValue)
+                                   : modWheelValue);
                 uiModWheel.store ((float) x / 127.0f);
                 break;
             case 64: e.setSustain (x > 63); break;

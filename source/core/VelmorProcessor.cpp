@@ -7,11 +7,13 @@ VelmorProcessor::VelmorProcessor (EditorFactory editorFactory)
     for (int i = 0; i < kNumParams; ++i)
     {
         rawValues[(size_t) i] = params.getRawParameterValue (kParams[i].id);
+        parameters[(size_t) i] = params.getParameter (kParams[i].id);
         params.addParameterListener (kParams[i].id, this);
     }
 
     settings = loadSettings();
     velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
+    aftertouchMod.store (settings.aftertouchMod, std::memory_order_relaxed);
     engine.setChorusNoise (settings.chorusNoise);
     if (settings.oversampling != engine.getOversampling())
     {
@@ -64,6 +66,7 @@ void VelmorProcessor::applySettings (const UserSettings& newSettings)
 {
     settings = newSettings;
     velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
+    aftertouchMod.store (settings.aftertouchMod, std::memory_order_relaxed);
     engine.setChorusNoise (settings.chorusNoise);
 
     if (settings.oversampling == engine.getOversampling())

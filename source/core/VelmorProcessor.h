@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "HostAnnouncement.h"
+#include "MidiLearn.h"
 #include "ParamTable.h"
 #include "PresetLibrary.h"
 #include "SessionTuning.h"
@@ -65,6 +66,8 @@ public:
     UserSettings settings;
     // The session's tuning, kept in the instance state; it says itself which thread owns which part.
     SessionTuning tuning;
+    // The learned controllers, kept in the instance state: atomics, read by the audio callback.
+    MidiLearn midiLearn;
     PresetLibrary library;
 
     // Shared with the framework's own locking: the parameters (written by the host or the editor on any
@@ -86,6 +89,8 @@ public:
     // Message thread to the audio callback: the velocity curve in force (0 SOFT, 1 LINEAR, 2 HARD), read at
     // each note-on.
     std::atomic<int> velocityCurve { 1 };
+    // Message thread to the audio callback: channel pressure acts on the mod wheel's destinations.
+    std::atomic<bool> aftertouchMod { false };
 
     // The audio callback's: the engine. Other threads only read its read-outs in tests and the tool, or
     // reconfigure it while processing is suspended (a new sample rate or oversampling); its chorus-noise
@@ -98,6 +103,8 @@ private:
     float shapeVelocity (int midiVelocity) const;
 
     std::array<std::atomic<float>*, kNumParams> rawValues {};
+    std::array<juce::RangedAudioParameter*, kNumParams> parameters {}; // for learned controllers
+    float modWheelValue = 0.0f, pressureValue = 0.0f;                  // 0 to 1
     // Block-scoped work areas, sized in prepareToPlay so the callback does not allocate in steady state.
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer collected;

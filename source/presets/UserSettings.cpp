@@ -42,6 +42,7 @@ UserSettings readSettingsXml (const juce::XmlElement* xml)
     settings.velocityCurve = std::clamp (intAttribute (*xml, "velocityCurve", 1), 0, 2);
     settings.chorusNoise = truthAttribute (*xml, "chorusNoise", false);
     settings.tooltips = truthAttribute (*xml, "tooltips", true);
+    settings.aftertouchMod = truthAttribute (*xml, "aftertouchMod", false);
     return settings;
 }
 
@@ -57,5 +58,7 @@ bool saveSettings (const UserSettings& settings)
     xml.setAttribute ("velocityCurve", settings.velocityCurve);
     xml.setAttribute ("chorusNoise", settings.chorusNoise ? 1 : 0);
     xml.setAttribute ("tooltips", settings.tooltips ? 1 : 0);
+    if (settings.aftertouchMod) // written only when on: a file without it reads as off
+        xml.setAttribute ("aftertouchMod", 1);
     return writeXmlFile (xml, settingsFile());
 }

@@ -6,11 +6,12 @@
 
 struct UserSettings
 {
-    int uiScale = 100;        // editor scale in percent, 60 ... 200
-    int oversampling = 4;     // 2 or 4
-    int velocityCurve = 1;    // 0 soft, 1 linear, 2 hard
-    bool chorusNoise = false; // the chorus adds its hiss
-    bool tooltips = true;     // the editor shows tooltips
+    int uiScale = 100;          // editor scale in percent, 60 ... 200
+    int oversampling = 4;       // 2 or 4
+    int velocityCurve = 1;      // 0 soft, 1 linear, 2 hard
+    bool chorusNoise = false;   // the chorus adds its hiss
+    bool tooltips = true;       // the editor shows tooltips
+    bool aftertouchMod = false; // channel pressure acts on the mod wheel's destinations, the larger counting
 };
 
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute

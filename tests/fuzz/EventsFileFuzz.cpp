@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     FUZZ_CHECK (bytes[i] < 0x80);
                 continue;
             }
-            FUZZ_CHECK (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel());
+            FUZZ_CHECK (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isChannelPressure());
             FUZZ_CHECK (m.getChannel() == 1);
         }
     }

@@ -1,6 +1,7 @@
 #include "ToolRun.h"
 #include "../core/PitchMeasure.h"
 #include "ParamTable.h"
+#include "VelmorProcessor.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -344,5 +345,86 @@ TEST (RenderCommand, BadTuningInputEndsWithStatusTwoNamingTheLine)
         EXPECT_FALSE (out.exists());
     }
     for (const auto& f : { scale, mapping, notHex, unended })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, ALearnedControllerRendersAsTheSameValueSetAsAParameterEvent)
+{
+    const auto map = tempFile ("map.xml");
+    map.replaceWithText ("<MIDIMAP><CC number=\"74\" param=\"vcf_freq\"/></MIDIMAP>");
+    // The controller moves the parameter during the first block, so it sounds from the second; the parameter
+    // event sets the same value before the second block.
+    const auto byController = tempFile ("cc.txt");
+    byController.replaceWithText ("0 on 48 100\n0 cc 74 30\n");
+    VelmorProcessor processor;
+    const float value = processor.params.getParameter ("vcf_freq")->convertFrom0to1 (30.0f / 127.0f);
+    char number[32];
+    std::snprintf (number, sizeof (number), "%.9g", (double) value);
+    const auto byParam = tempFile ("param.txt");
+    byParam.replaceWithText ("0 on 48 100\n512 param vcf_freq " + juce::String (number) + "\n");
+
+    const auto outLearned = tempFile ("cc.wav"), outParam = tempFile ("param.wav"), outPlain = tempFile ("none.wav");
+    const auto render = [] (const juce::File& events, const juce::File& out, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args = { "render",    "--init",
+                                          "--seconds", "0.3",
+                                          "--events",  events.getFullPathName().toStdString(),
+                                          "--out",     out.getFullPathName().toStdString() };
+        args.insert (args.end(), extra.begin(), extra.end());
+        const auto r = runTool (args);
+        EXPECT_EQ (r.status, 0) << r.err;
+        return readWav (out).samples;
+    };
+    const auto learned = render (byController, outLearned, { "--midi-map", map.getFullPathName().toStdString() });
+    const auto asParam = render (byParam, outParam, {});
+    const auto plain = render (byController, outPlain, {});
+    ASSERT_FALSE (learned.empty());
+    EXPECT_TRUE (learned == asParam);
+    EXPECT_FALSE (learned == plain); // without the map, controller 74 does nothing
+
+    // A map naming an unknown parameter or a controller the synth keeps is refused, naming it.
+    const auto unknown = tempFile ("unknown.xml");
+    unknown.replaceWithText ("<MIDIMAP><CC number=\"74\" param=\"cutoff\"/></MIDIMAP>");
+    const auto kept = tempFile ("kept.xml");
+    kept.replaceWithText ("<MIDIMAP><CC number=\"64\" param=\"vcf_freq\"/></MIDIMAP>");
+    for (const auto& [file, mention] : { std::pair<juce::File, std::string> { unknown, "'cutoff'" },
+                                         std::pair<juce::File, std::string> { kept, "controller 64" } })
+    {
+        const auto r = runTool ({ "render", "--out", outPlain.getFullPathName().toStdString() + ".x", "--midi-map",
+                                  file.getFullPathName().toStdString() });
+        EXPECT_EQ (r.status, 2);
+        EXPECT_NE (r.err.find (mention), std::string::npos) << r.err;
+        EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+
+    for (const auto& f : { map, byController, byParam, outLearned, outParam, outPlain, unknown, kept })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, ChannelPressureActsOnTheWheelsDestinationsOnlyWithAftertouchMod)
+{
+    const auto pressed = tempFile ("pressed.txt");
+    pressed.replaceWithText ("0 on 60 100\n0 pressure 127\n");
+    const auto unpressed = tempFile ("unpressed.txt");
+    unpressed.replaceWithText ("0 on 60 100\n");
+    const auto out = tempFile ("at.wav");
+    const auto render = [&] (const juce::File& events, bool aftertouch)
+    {
+        std::vector<std::string> args = { "render",    "--init",
+                                          "--seconds", "0.5",
+                                          "--set",     "mod_vib=1",
+                                          "--events",  events.getFullPathName().toStdString(),
+                                          "--out",     out.getFullPathName().toStdString() };
+        if (aftertouch)
+            args.push_back ("--aftertouch-mod");
+        const auto r = runTool (args);
+        EXPECT_EQ (r.status, 0) << r.err;
+        return readWav (out).samples;
+    };
+    const auto still = render (unpressed, false);
+    EXPECT_TRUE (render (pressed, false) == still);
+    EXPECT_TRUE (render (unpressed, true) == still);
+    EXPECT_FALSE (render (pressed, true) == still); // vibrato from the pressure
+    for (const auto& f : { pressed, unpressed, out })
         f.deleteFile();
 }

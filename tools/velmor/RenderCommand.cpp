@@ -41,6 +41,8 @@ struct RenderOptions
     double ppq = 0.0;
     std::string eventsFile, midiFile, out;
     std::string scaleFile, mappingFile; // a tuning: Scala scale and keyboard mapping
+    std::string midiMapFile;            // learned controllers
+    bool aftertouchMod = false;
     long long samples = -1;
     double seconds = 2.0;
     SoundOptions sound;
@@ -104,6 +106,10 @@ RenderOptions parse (Arguments& args)
             o.scaleFile = args.value (option);
         else if (option == "--kbm")
             o.mappingFile = args.value (option);
+        else if (option == "--midi-map")
+            o.midiMapFile = args.value (option);
+        else if (option == "--aftertouch-mod")
+            o.aftertouchMod = true;
         else
             throw ToolError ("unknown option '" + option + "'");
     }
@@ -132,6 +138,7 @@ int runRender (Arguments& args)
     settings.oversampling = o.oversampling;
     settings.velocityCurve = o.velocityCurve;
     settings.chorusNoise = o.chorusNoise;
+    settings.aftertouchMod = o.aftertouchMod;
     processor.applySettings (settings);
 
     ToolPlayHead head;
@@ -144,6 +151,16 @@ int runRender (Arguments& args)
     processor.prepareToPlay (o.rate, o.block);
 
     o.sound.apply (processor);
+
+    if (! o.midiMapFile.empty())
+    {
+        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (o.midiMapFile));
+        if (! file.existsAsFile())
+            throw ToolError ("option --midi-map: cannot read '" + o.midiMapFile + "'");
+        const auto error = processor.midiLearn.readText (file.loadFileAsString());
+        if (error.isNotEmpty())
+            throw ToolError (o.midiMapFile + ": " + error.toStdString());
+    }
 
     // The tuning, scale first; a file that is not read ends the command before anything is written.
     for (const auto& [option, path] : { std::pair<std::string, std::string> { "--scl", o.scaleFile },

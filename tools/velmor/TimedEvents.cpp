@@ -98,6 +98,12 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
             e.message = juce::MidiMessage::pitchWheel (
                 1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
         }
+        else if (kind == "pressure")
+        {
+            expect (1);
+            e.message = juce::MidiMessage::channelPressureChange (
+                1, intField (f[2], 0, 127, path, lineNumber, text, "pressure value"));
+        }
         else if (kind == "sysex")
         {
             // The message's bytes in hex, F0 to F7, with only data bytes between.
