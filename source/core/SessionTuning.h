@@ -65,8 +65,8 @@ private:
     bool playingEqual = true;
     uint32_t playingVersion = 0;
 
-    PitchTableExchange loaded;   // message thread to audio callback
-    PitchTableExchange retuned;  // audio callback to message thread
+    PitchTableExchange loaded;  // message thread to audio callback
+    PitchTableExchange retuned; // audio callback to message thread
 
     JUCE_DECLARE_NON_COPYABLE (SessionTuning)
 };

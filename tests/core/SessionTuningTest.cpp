@@ -22,9 +22,14 @@ const char* const whiteKeys = "! white keys\n12\n0\n127\n60\n69\n432.0\n12\n0\nx
 void preparePlainSound (VelmorProcessor& p)
 {
     prepareAtDefaults (p);
-    for (const auto& [index, value] : std::initializer_list<std::pair<int, float>> {
-             { P::drift, 0.0f }, { P::variance, 0.0f }, { P::mix_d2, 0.0f }, { P::mix_sub, 0.0f },
-             { P::mix_noise, 0.0f }, { P::chorus, 0.0f }, { P::dly_on, 0.0f }, { P::rev_on, 0.0f } })
+    for (const auto& [index, value] : std::initializer_list<std::pair<int, float>> { { P::drift, 0.0f },
+                                                                                     { P::variance, 0.0f },
+                                                                                     { P::mix_d2, 0.0f },
+                                                                                     { P::mix_sub, 0.0f },
+                                                                                     { P::mix_noise, 0.0f },
+                                                                                     { P::chorus, 0.0f },
+                                                                                     { P::dly_on, 0.0f },
+                                                                                     { P::rev_on, 0.0f } })
         setParam (p, index, value);
 }
 
@@ -74,8 +79,8 @@ juce::MemoryBlock stateOf (VelmorProcessor& p)
 std::unique_ptr<juce::XmlElement> stateXml (VelmorProcessor& p)
 {
     const auto block = stateOf (p);
-    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
-                                                   (int) block.getSize() - 9));
+    return juce::parseXML (
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9));
 }
 } // namespace
 
@@ -150,8 +155,8 @@ TEST (SessionTuning, TuningMessagesRetuneFromWhereTheyFall)
 
     // Scale/octave, 1 byte: A 20 cents flat, in the same block as the note that plays it.
     juce::MidiBuffer midi;
-    const uint8_t octave[] = { 0xf0, 0x7e, 0x7f, 0x08, 0x08, 0x03, 0x7f, 0x7f, 0x40, 0x40, 0x40, 0x40,
-                               0x40, 0x40, 0x40, 0x40, 0x40, 0x2c, 0x40, 0x40, 0xf7 };
+    const uint8_t octave[] = { 0xf0, 0x7e, 0x7f, 0x08, 0x08, 0x03, 0x7f, 0x7f, 0x40, 0x40, 0x40,
+                               0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x2c, 0x40, 0x40, 0xf7 };
     midi.addEvent (juce::MidiMessage (octave, (int) sizeof (octave)), 10);
     midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 10);
     juce::AudioBuffer<float> buffer (2, 64);
