@@ -33,6 +33,7 @@ void VelmorProcessor::loadPreset (int index)
     float values[kNumParams] = {};
     if (! library.loadValues (record, values))
         return;
+    const auto before = captureSound();
 
     presetName = record.name;
     presetBank = record.bank;
@@ -46,6 +47,36 @@ void VelmorProcessor::loadPreset (int index)
     applyingPreset = false;
 
     modified.exchange (false);
+    ++presetSerial;
+    editHistory.record (before, captureSound());
+}
+
+EditHistory::Sound VelmorProcessor::captureSound() const
+{
+    EditHistory::Sound sound;
+    captureValues (sound.values.data());
+    sound.name = presetName;
+    sound.bank = presetBank;
+    sound.category = presetCategory;
+    sound.preset = currentPreset;
+    sound.modified = modified.load();
+    return sound;
+}
+
+void VelmorProcessor::applySound (const EditHistory::Sound& sound)
+{
+    presetName = sound.name;
+    presetBank = sound.bank;
+    presetCategory = sound.category;
+    currentPreset = sound.preset;
+
+    applyingPreset = true;
+    for (int i = 0; i < kNumParams; ++i)
+        if (auto* parameter = parameters[(size_t) i])
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (sound.values[(size_t) i]));
+    applyingPreset = false;
+
+    modified.exchange (sound.modified);
     ++presetSerial;
 }
 
@@ -135,6 +166,8 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
 
     // The session's tuning: a state without one plays 12-TET.
     tuning.restore (xml->getChildByName ("TUNING"));
+    // A restored session starts a new history.
+    editHistory.clear();
     // The learned controllers: a state without a map leaves the instance's own (its default map).
     midiLearn.restoreState (xml->getChildByName ("MIDIMAP"));
 }

@@ -106,8 +106,9 @@ juce::String MidiLearn::readXml (const juce::XmlElement& element)
             return "controller number '" + number + "' is not 0 to 127";
         const int controller = number.getIntValue();
         if (! isLearnable (controller))
-            return "controller " + number + " cannot be learned (bank select, mod wheel, sustain and the all-off "
-                   "controllers are the synth's own)";
+            return "controller " + number
+                + " cannot be learned (bank select, mod wheel, sustain and the all-off "
+                  "controllers are the synth's own)";
         const int parameter = findParam (id.toStdString());
         if (parameter < 0)
             return "unknown parameter '" + id + "'";

@@ -26,6 +26,7 @@ VelmorProcessor::VelmorProcessor (EditorFactory editorFactory)
     const int danceBass = library.find ("Velmor Factory", "Dance Bass");
     if (danceBass >= 0)
         loadPreset (danceBass);
+    editHistory.clear(); // the start sound is where the history begins
 }
 
 VelmorProcessor::~VelmorProcessor()

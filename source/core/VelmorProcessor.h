@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 
+#include "EditHistory.h"
 #include "HostAnnouncement.h"
 #include "MidiLearn.h"
 #include "ParamTable.h"
@@ -58,6 +59,10 @@ public:
     // Any thread: the 90 values the parameters hold now.
     void captureValues (float* values) const;
 
+    // Message thread: the whole sound (values and identity) now, and a sound put in place as preset loads do.
+    EditHistory::Sound captureSound() const;
+    void applySound (const EditHistory::Sound& sound);
+
     // The sound's identity and the session's settings: the message thread's alone.
     juce::String presetName { "Init" };
     juce::String presetBank { "Velmor Factory" };
@@ -96,6 +101,9 @@ public:
     // reconfigure it while processing is suspended (a new sample rate or oversampling); its chorus-noise
     // setting is an atomic of its own.
     SynthEngine engine;
+
+    // The player's undo and redo, and A/B: the message thread's (it listens to the parameters' gestures).
+    EditHistory editHistory { *this };
 
 private:
     // Audio callback.

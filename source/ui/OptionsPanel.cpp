@@ -42,18 +42,20 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     for (const auto& caption : { juce::String::fromUTF8 ("LOAD SCALE\xe2\x80\xa6"),
                                  juce::String::fromUTF8 ("LOAD MAPPING\xe2\x80\xa6"), juce::String ("RESET") })
         tuningButtons.add (new juce::TextButton (caption));
+    for (const char* caption : { "LEARN", "FORGET ALL", "SAVE AS DEFAULT" })
+        learnButtons.add (new juce::TextButton (caption));
 
-    for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle })
+    for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle })
     {
         toggle->setColour (juce::ToggleButton::textColourId, palette::text);
         toggle->setColour (juce::ToggleButton::tickColourId, palette::lcdText);
     }
 
-    for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons, &tuningButtons })
+    for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons, &tuningButtons, &learnButtons })
         for (auto* b : *list)
             addAndMakeVisible (b);
     for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &chorusNoiseToggle, &tooltipsToggle, &openFolderButton, &rescanButton, &closeButton })
+             &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle, &openFolderButton, &rescanButton, &closeButton })
         addAndMakeVisible (c);
 
     for (int i = 0; i < sizeButtons.size(); ++i)
@@ -90,6 +92,23 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     rescanButton.onClick = [this] { processor.library.rescan(); };
     tuningButtons[0]->onClick = [this] { chooseTuningFile ("Load a Scala scale", "*.scl;*.SCL"); };
     tuningButtons[1]->onClick = [this] { chooseTuningFile ("Load a keyboard mapping", "*.kbm;*.KBM"); };
+    // The learn layer replaces this panel: it opens once the click is over.
+    learnButtons[0]->onClick = [this]
+    {
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<VelmorEditor> (&editor)]
+            {
+                if (safe != nullptr)
+                    safe->setLearnMode (true);
+            });
+    };
+    learnButtons[1]->onClick = [this] { processor.midiLearn.clear(); };
+    learnButtons[2]->onClick = [this] { processor.midiLearn.saveAsDefault(); };
+    aftertouchToggle.onClick = [this]
+    {
+        const bool on = aftertouchToggle.getToggleState();
+        applyChange ([on] (UserSettings& s) { s.aftertouchMod = on; });
+    };
     tuningButtons[2]->onClick = [this]
     {
         processor.tuning.reset();
@@ -158,6 +177,7 @@ void OptionsPanel::refreshButtons()
         curveButtons[i]->setToggleState (s.velocityCurve == i, juce::dontSendNotification);
     chorusNoiseToggle.setToggleState (s.chorusNoise, juce::dontSendNotification);
     tooltipsToggle.setToggleState (s.tooltips, juce::dontSendNotification);
+    aftertouchToggle.setToggleState (s.aftertouchMod, juce::dontSendNotification);
 }
 
 void OptionsPanel::paint (juce::Graphics& g)
@@ -166,8 +186,9 @@ void OptionsPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, true));
-    const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS", "HELP", "TUNING" };
-    for (int i = 0; i < 6; ++i)
+    const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS",
+                               "HELP",        "TUNING",        "MIDI LEARN" };
+    for (int i = 0; i < 7; ++i)
         g.drawText (captions[i], 48, 72 + 56 * i, 200, 30, juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
@@ -192,6 +213,8 @@ void OptionsPanel::resized()
     chorusNoiseToggle.setBounds (rx, 240, 300, 30);
     tooltipsToggle.setBounds (rx, 296, 300, 30);
     layoutRow (tuningButtons, rx, 352, rowWidth, 150, 30);
+    layoutRow (learnButtons, rx, 408, rowWidth, 150, 30);
+    aftertouchToggle.setBounds (rx + 3 * 158 + 16, 408, 320, 30);
 
     auto bottom = getLocalBounds().reduced (38, 32);
     bottom = bottom.removeFromBottom (30);

@@ -40,6 +40,8 @@ public:
     juce::TextButton openFolderButton { "OPEN USER FOLDER" }, rescanButton { "RESCAN PRESETS" },
         closeButton { "CLOSE" };
     juce::OwnedArray<juce::TextButton> tuningButtons; // "LOAD SCALE...", "LOAD MAPPING...", "RESET"
+    juce::OwnedArray<juce::TextButton> learnButtons;  // "LEARN", "FORGET ALL", "SAVE AS DEFAULT"
+    juce::ToggleButton aftertouchToggle { "Aftertouch acts with the mod wheel" };
 
     // Loads a .scl or .kbm file into the session's tuning; the row then shows the tuning, or why the file was
     // not loaded.

@@ -10,5 +10,7 @@ class ParamHoverListener
 public:
     virtual ~ParamHoverListener() = default;
     virtual void paramHovered (int32_t index) = 0;
+    // Shift + right click on a control: learn a MIDI controller for it.
+    virtual void paramLearnRequested (int32_t) {}
 };
 } // namespace ui

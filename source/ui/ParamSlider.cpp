@@ -61,6 +61,12 @@ void ParamSlider::mouseEnter (const juce::MouseEvent& e)
 
 void ParamSlider::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isRightButtonDown() && e.mods.isShiftDown())
+    {
+        if (hover != nullptr)
+            hover->paramLearnRequested (index);
+        return;
+    }
     if (e.mods.isRightButtonDown())
     {
         // Reset to the default in one host gesture, without starting a drag.

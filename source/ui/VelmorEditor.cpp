@@ -29,7 +29,7 @@ void VelmorEditor::Content::paint (juce::Graphics& g)
 
 void VelmorEditor::Content::mouseUp (const juce::MouseEvent& e)
 {
-    editor->panelClicked (e.getPosition());
+    editor->panelClicked (e.getPosition(), e.mods);
 }
 
 //==============================================================================
@@ -245,9 +245,11 @@ void VelmorEditor::saveFinished (bool saved)
         });
 }
 
-void VelmorEditor::panelClicked (juce::Point<int> position)
+void VelmorEditor::panelClicked (juce::Point<int> position, juce::ModifierKeys mods)
 {
-    if (ui::layout::logo.contains (position))
+    if (mods.isShiftDown() && ui::layout::display.contains (position))
+        showEditMenu();
+    else if (ui::layout::logo.contains (position))
     {
         showOverlay (createOverlay (OverlayKind::about));
         overlayKind = OverlayKind::about;
@@ -260,6 +262,99 @@ void VelmorEditor::panelClicked (juce::Point<int> position)
 }
 
 //==============================================================================
+void VelmorEditor::setLearnMode (bool on)
+{
+    if (! on)
+    {
+        processor.midiLearn.learn (-1);
+        learnOverlay.reset();
+        return;
+    }
+    if (learnOverlay != nullptr)
+        return;
+    closeOverlay();
+    learnOverlay = std::make_unique<ui::LearnOverlay> (processor);
+    learnOverlay->onDone = [this]
+    {
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<VelmorEditor> (this)]
+            {
+                if (safe != nullptr)
+                    safe->setLearnMode (false);
+            });
+    };
+    content.addAndMakeVisible (*learnOverlay);
+    learnOverlay->setBounds (0, 0, kPanelWidth, kPanelHeight);
+    learnChanges = processor.midiLearn.changeCount();
+}
+
+void VelmorEditor::startLearning (int parameter)
+{
+    setLearnMode (true);
+    processor.midiLearn.learn (parameter);
+    learnOverlay->repaint();
+}
+
+void VelmorEditor::paramLearnRequested (int32_t index)
+{
+    startLearning (index);
+}
+
+void VelmorEditor::showEditMenu()
+{
+    const auto& history = processor.editHistory;
+    juce::PopupMenu menu;
+    menu.addItem (undoCommand, "Undo", history.canUndo());
+    menu.addItem (redoCommand, "Redo", history.canRedo());
+    menu.addSeparator();
+    menu.addItem (copyToBCommand, "Copy to B", ! history.isShowingB());
+    menu.addItem (compareCommand, "Compare A/B", true, history.isShowingB());
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                        [safe = juce::Component::SafePointer<VelmorEditor> (this)] (int command)
+                        {
+                            if (safe != nullptr)
+                                safe->editCommand (command);
+                        });
+}
+
+void VelmorEditor::editCommand (int command)
+{
+    auto& history = processor.editHistory;
+    switch (command)
+    {
+        case undoCommand: history.undo(); break;
+        case redoCommand: history.redo(); break;
+        case copyToBCommand:
+            history.copyToB();
+            message = "COPIED TO B";
+            messageTime = now();
+            break;
+        case compareCommand:
+            history.compareAB();
+            message = history.isShowingB() ? "COMPARE: B" : "COMPARE: A";
+            messageTime = now();
+            break;
+        default: return;
+    }
+    refreshPresetState();
+    repaintDisplay();
+}
+
+bool VelmorEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if (! mods.isCommandDown())
+        return false;
+    if (code == 'Z')
+        editCommand (mods.isShiftDown() ? redoCommand : undoCommand);
+    else if (code == 'Y')
+        editCommand (redoCommand);
+    else
+        return false;
+    return true;
+}
+
 void VelmorEditor::paramHovered (int32_t index)
 {
     hoverIndex = index;
@@ -364,6 +459,12 @@ void VelmorEditor::updateControlStates()
 //==============================================================================
 void VelmorEditor::timerCallback()
 {
+    if (learnOverlay != nullptr && processor.midiLearn.changeCount() != learnChanges)
+    {
+        learnChanges = processor.midiLearn.changeCount();
+        learnOverlay->repaint();
+    }
+
     if (pendingScale > 0 && saveCountdown-- <= 1)
     {
         processor.settings.uiScale = pendingScale;

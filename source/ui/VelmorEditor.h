@@ -11,6 +11,7 @@
 #include "Overlay.h"
 #include "PanelLayout.h"
 #include "ParamTable.h"
+#include "LearnOverlay.h"
 #include "ParamHoverListener.h"
 #include "ParamSlider.h"
 #include "StarButton.h"
@@ -75,6 +76,25 @@ public:
     void saveFinished (bool saved);
 
     void paramHovered (int32_t index) override;
+    void paramLearnRequested (int32_t index) override;
+
+    // MIDI learn: shows or hides the learn layer over the panel; startLearning shows it with this parameter
+    // waiting for its controller.
+    void setLearnMode (bool on);
+    void startLearning (int parameter);
+    bool isLearning() const { return learnOverlay != nullptr; }
+
+    // Undo, redo and A/B: the menu a Shift + click on the display opens, and its commands.
+    enum EditCommand
+    {
+        undoCommand = 1,
+        redoCommand,
+        copyToBCommand,
+        compareCommand
+    };
+    void showEditMenu();
+    void editCommand (int command);
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void refreshPresetState();
     void updateControlStates();
@@ -88,8 +108,9 @@ public:
 
     void paintContent (juce::Graphics& g);
 
-    // A mouse-up on the panel at this panel position: the logo opens About, the display the browser.
-    void panelClicked (juce::Point<int> position);
+    // A mouse-up on the panel at this panel position: the logo opens About, the display the browser (with Shift,
+    // the edit menu).
+    void panelClicked (juce::Point<int> position, juce::ModifierKeys mods = {});
 
     // The display's status line: a result message (3.5 s), else the hovered parameter and its value
     // (2.2 s), else empty.
@@ -123,6 +144,8 @@ public:
         optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
 
     std::unique_ptr<ui::Overlay> overlay;
+    std::unique_ptr<ui::LearnOverlay> learnOverlay;
+    int learnChanges = -1;                          // the learn map's change count the learn layer shows
     OverlayKind overlayKind = OverlayKind::browser; // kind of the open overlay, when there is one
 
     int32_t hoverIndex = -1;

@@ -26,8 +26,8 @@ std::unique_ptr<juce::XmlElement> stateXml (VelmorProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation (block);
-    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
-                                                   (int) block.getSize() - 9));
+    return juce::parseXML (
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9));
 }
 
 struct MidiLearnTest : public ::testing::Test
@@ -49,8 +49,8 @@ TEST_F (MidiLearnTest, ALearnedControllerMovesItsParameterOverTheWholeRange)
     for (int v : { 0, 1, 64, 126, 127 })
     {
         playMidi (p, { juce::MidiMessage::controllerEvent (1, 74, v) });
-        EXPECT_FLOAT_EQ (cutoffParameter->getValue(), cutoffParameter->convertTo0to1 (
-                                                          cutoffParameter->convertFrom0to1 ((float) v / 127.0f)))
+        EXPECT_FLOAT_EQ (cutoffParameter->getValue(),
+                         cutoffParameter->convertTo0to1 (cutoffParameter->convertFrom0to1 ((float) v / 127.0f)))
             << v;
         EXPECT_FLOAT_EQ (valueOf (p, cutoff), cutoffParameter->convertFrom0to1 ((float) v / 127.0f)) << v;
     }
@@ -69,8 +69,9 @@ TEST_F (MidiLearnTest, LearningTakesTheNextLearnableControllerAndTheSynthsOwnSta
     const int cutoff = findParam ("vcf_freq");
     p.midiLearn.learn (cutoff);
     // The mod wheel, sustain and bank select keep their meaning and are not learned.
-    playMidi (p, { juce::MidiMessage::controllerEvent (1, 1, 100), juce::MidiMessage::controllerEvent (1, 64, 127),
-                   juce::MidiMessage::controllerEvent (1, 0, 3), juce::MidiMessage::controllerEvent (1, 32, 3) });
+    playMidi (p,
+              { juce::MidiMessage::controllerEvent (1, 1, 100), juce::MidiMessage::controllerEvent (1, 64, 127),
+                juce::MidiMessage::controllerEvent (1, 0, 3), juce::MidiMessage::controllerEvent (1, 32, 3) });
     EXPECT_EQ (p.midiLearn.learningParameter(), cutoff);
     EXPECT_FLOAT_EQ (p.engine.getModWheel(), 100.0f / 127.0f);
     EXPECT_EQ (p.midiLearn.controllerFor (cutoff), -1);
