@@ -5,17 +5,19 @@
 bool EditHistory::Sound::operator== (const Sound& other) const
 {
     return values == other.values && name == other.name && bank == other.bank && category == other.category
-           && preset == other.preset && modified == other.modified;
+        && preset == other.preset && modified == other.modified;
 }
 
 EditHistory::EditHistory (VelmorProcessor& p) : processor (p)
 {
     for (auto* parameter : processor.getParameters())
         parameter->addListener (this);
+    startTimer (100);
 }
 
 EditHistory::~EditHistory()
 {
+    stopTimer();
     for (auto* parameter : processor.getParameters())
         parameter->removeListener (this);
 }
@@ -35,6 +37,33 @@ void EditHistory::parameterGestureChanged (int, bool gestureIsStarting)
         return;
     // The editor's controls set their last value before they end their gesture.
     record (beforeGesture, processor.captureSound());
+}
+
+void EditHistory::pollLearnedControllers()
+{
+    const int moves = processor.midiLearn.moveCount();
+    if (moves != seenMoves)
+    {
+        seenMoves = moves;
+        quietPolls = 0;
+        if (! controllerMoving)
+        {
+            controllerMoving = true;
+            beforeMovement = quietSound;
+        }
+        return;
+    }
+    if (controllerMoving)
+    {
+        if (++quietPolls < 3)
+            return;
+        controllerMoving = false;
+        quietSound = processor.captureSound();
+        record (beforeMovement, quietSound);
+        return;
+    }
+    if (openGestures == 0)
+        quietSound = processor.captureSound();
 }
 
 void EditHistory::record (const Sound& before, const Sound& after)
@@ -83,6 +112,10 @@ void EditHistory::clear()
     steps.clear();
     position = 0;
     openGestures = 0;
+    quietSound = processor.captureSound();
+    seenMoves = processor.midiLearn.moveCount();
+    quietPolls = 0;
+    controllerMoving = false;
 }
 
 void EditHistory::copyToB()

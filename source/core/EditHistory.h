@@ -1,9 +1,9 @@
 #pragma once
 // Undo and redo of the player's edits, and the A/B comparison of two sounds. A step is a change the player
-// made: a gesture on a control in the editor (a drag, a typed value, a reset), a preset load, or an A/B
-// switch; each step holds the whole sound (the values and the preset's identity) before and after it. Host
-// automation and learned controllers move parameters without the editor's gestures and are not steps.
-// Message thread.
+// made: a gesture on a control in the editor (a drag, a typed value, a reset), one movement of a learned
+// controller (its messages until it rests for a moment), a preset load, or an A/B switch; each step holds the
+// whole sound (the values and the preset's identity) before and after it. Host automation moves parameters
+// without the editor's gestures and is not a step. Message thread.
 
 #include "ParamTable.h"
 
@@ -14,7 +14,7 @@
 
 class VelmorProcessor;
 
-class EditHistory : private juce::AudioProcessorParameter::Listener
+class EditHistory : private juce::AudioProcessorParameter::Listener, private juce::Timer
 {
 public:
     // The whole sound: the 90 values and the preset's identity.
@@ -49,6 +49,10 @@ public:
     bool isShowingB() const { return showingB; }
     bool hasB() const { return bFilled; }
 
+    // Watches the learned controllers (its own timer calls this every 100 ms): a movement becomes a step once
+    // its controller has rested for three calls.
+    void pollLearnedControllers();
+
 private:
     struct Step
     {
@@ -59,12 +63,19 @@ private:
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int, bool gestureIsStarting) override;
     void push (const Step& step);
+    void timerCallback() override { pollLearnedControllers(); }
 
     VelmorProcessor& processor;
     std::deque<Step> steps;
     int position = 0; // steps before it are done, from it on undone
     int openGestures = 0;
     Sound beforeGesture;
+
+    // Learned controllers: the sound at the last quiet poll, and the movement under way.
+    Sound quietSound;
+    Sound beforeMovement;
+    int seenMoves = 0, quietPolls = 0;
+    bool controllerMoving = false;
 
     Sound otherSlot; // the slot not playing
     bool showingB = false, bFilled = false;

@@ -172,5 +172,8 @@ bool MidiLearn::takeController (int controller, int& parameter) noexcept
         learning.store (-1);
     }
     parameter = parameterOf[(size_t) controller].load();
-    return parameter >= 0;
+    if (parameter < 0)
+        return false;
+    moves.fetch_add (1, std::memory_order_relaxed);
+    return true;
 }

@@ -38,6 +38,8 @@ public:
     int learningParameter() const noexcept { return learning.load(); }
     // Counts the changes of the map, for the editor to notice learned controllers.
     int changeCount() const noexcept { return changes.load(); }
+    // Counts the messages of learned controllers that moved their parameters, for the edit history.
+    int moveCount() const noexcept { return moves.load(); }
 
     // The MIDIMAP element, one CC child per learned controller in controller order.
     std::unique_ptr<juce::XmlElement> createXml() const;
@@ -66,6 +68,7 @@ private:
     std::array<std::atomic<int>, 128> parameterOf {};
     std::atomic<int> learning { -1 };
     std::atomic<int> changes { 0 };
+    std::atomic<int> moves { 0 };
     bool defaultHasEntries = false; // message thread
 
     void set (int controller, int parameter) noexcept;

@@ -59,8 +59,9 @@ void LearnOverlay::paint (juce::Graphics& g)
             g.setColour (target ? palette::lcdText : palette::lcd.withAlpha (0.9f));
             g.fillRoundedRectangle (tag, 3.0f);
             g.setColour (target ? palette::lcd : palette::lcdText);
-            const auto text = target ? juce::String ("MOVE") : controller >= 0 ? "CC " + juce::String (controller)
-                                                                               : juce::String ("-");
+            const auto text = target ? juce::String ("MOVE")
+                : controller >= 0    ? "CC " + juce::String (controller)
+                                     : juce::String ("-");
             g.drawText (text, tag, juce::Justification::centred, false);
         });
     g.setColour (palette::text);

@@ -117,3 +117,28 @@ TEST (EditHistory, CompareSwitchesTheWholeSoundInOneUndoableStep)
     p.editHistory.compareAB();
     EXPECT_EQ (p.captureSound(), b);
 }
+
+TEST (EditHistory, OneMovementOfALearnedControllerIsOneStep)
+{
+    VelmorProcessor p;
+    prepareAtDefaults (p);
+    p.editHistory.clear();
+    p.editHistory.pollLearnedControllers();
+    const float start = valueOf (p, "vcf_freq");
+    p.midiLearn.assign (74, findParam ("vcf_freq"));
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int v : { 10, 20, 30, 127 })
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, v), 0);
+        p.processBlock (buffer, midi);
+        p.editHistory.pollLearnedControllers();
+    }
+    EXPECT_FALSE (p.editHistory.canUndo()); // still moving
+    for (int i = 0; i < 3; ++i)
+        p.editHistory.pollLearnedControllers();
+    ASSERT_TRUE (p.editHistory.canUndo());
+    p.editHistory.undo();
+    EXPECT_FLOAT_EQ (valueOf (p, "vcf_freq"), start);
+    EXPECT_FALSE (p.editHistory.canUndo());
+}
