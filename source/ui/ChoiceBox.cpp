@@ -23,6 +23,11 @@ ChoiceBox::ChoiceBox (VelmorProcessor& p, int paramIndex, ParamHoverListener* li
         if (hover != nullptr)
             hover->paramHovered (index);
     };
+    combo.onLearnRequest = [this]
+    {
+        if (hover != nullptr)
+            hover->paramLearnRequested (index);
+    };
     addAndMakeVisible (combo);
 }
 
@@ -49,5 +54,21 @@ void ChoiceBox::resized()
 {
     const auto b = getLocalBounds();
     combo.setBounds (b.getX(), b.getY() + 14, b.getWidth(), juce::jmax (0, b.getHeight() - 14));
+}
+void ChoiceBox::List::mouseDown (const juce::MouseEvent& e)
+{
+    if (! (e.mods.isRightButtonDown() && e.mods.isShiftDown()))
+    {
+        juce::ComboBox::mouseDown (e);
+        return;
+    }
+    if (onLearnRequest)
+        onLearnRequest();
+}
+
+void ChoiceBox::List::mouseUp (const juce::MouseEvent& e)
+{
+    if (! (e.mods.isRightButtonDown() && e.mods.isShiftDown()))
+        juce::ComboBox::mouseUp (e);
 }
 } // namespace ui

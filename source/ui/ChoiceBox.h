@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 class VelmorProcessor;
 
 namespace ui
@@ -12,6 +14,15 @@ namespace ui
 class ChoiceBox : public juce::Component
 {
 public:
+    // The drop-down list; Shift + right click on it asks for MIDI learn instead of opening it.
+    class List : public juce::ComboBox
+    {
+    public:
+        std::function<void()> onLearnRequest;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+    };
+
     ChoiceBox (VelmorProcessor& processor, int index, ParamHoverListener* hover);
     ~ChoiceBox() override;
 
@@ -20,7 +31,7 @@ public:
     void resized() override;
 
     const int index;
-    juce::ComboBox combo;
+    List combo;
     const juce::String caption;
     VelmorProcessor& processor;
     ParamHoverListener* hover;

@@ -26,6 +26,31 @@ void LedButton::mouseEnter (const juce::MouseEvent& e)
         hover->paramHovered (index);
 }
 
+namespace
+{
+bool asksForLearn (const juce::MouseEvent& e)
+{
+    return e.mods.isRightButtonDown() && e.mods.isShiftDown();
+}
+} // namespace
+
+void LedButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (! asksForLearn (e))
+    {
+        juce::Button::mouseDown (e);
+        return;
+    }
+    if (hover != nullptr)
+        hover->paramLearnRequested (index);
+}
+
+void LedButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (! asksForLearn (e))
+        juce::Button::mouseUp (e);
+}
+
 void LedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto b = getLocalBounds().toFloat();

@@ -16,6 +16,9 @@ public:
     ~LedButton() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
+    // Shift + right click asks for MIDI learn and does not switch; every other click switches as before.
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
     const int index;

@@ -5,6 +5,8 @@
 
 #include "LearnOverlay.h"
 #include "PanelLayout.h"
+#include "ChoiceBox.h"
+#include "LedButton.h"
 #include "ParamSlider.h"
 
 namespace
@@ -75,4 +77,27 @@ TEST_F (LearnAndUndo, KeysUndoAndRedoAGestureAndTheMenuSwitchesAB)
     EXPECT_EQ (editor->displayStatus(), "COMPARE: B");
     editor->editCommand (VelmorEditor::compareCommand);
     EXPECT_FALSE (processor->editHistory.isShowingB());
+}
+
+TEST_F (LearnAndUndo, ShiftRightClickOnSwitchesAndListsLearnWithoutSwitchingOrOpening)
+{
+    const juce::ModifierKeys shiftRight (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier);
+    for (const auto& row : ui::layout::controls())
+    {
+        if (row.kind != ui::layout::ControlKind::led && row.kind != ui::layout::ControlKind::choice)
+            continue;
+        SCOPED_TRACE (kParams[row.parameter].id);
+        const float before = valueOf (*processor, row.parameter);
+        juce::Component* target = editor->controlFor (row.parameter);
+        if (auto* box = dynamic_cast<ui::ChoiceBox*> (target))
+            target = &box->combo;
+        ASSERT_NE (target, nullptr);
+        target->mouseDown (mouseAt (*target, 4, 4, shiftRight));
+        target->mouseUp (mouseAt (*target, 4, 4, shiftRight));
+        EXPECT_EQ (processor->midiLearn.learningParameter(), row.parameter);
+        EXPECT_EQ (valueOf (*processor, row.parameter), before);
+        if (auto* box = dynamic_cast<ui::ChoiceBox*> (editor->controlFor (row.parameter)))
+            EXPECT_FALSE (box->combo.isPopupActive());
+        editor->setLearnMode (false);
+    }
 }
