@@ -1,27 +1,35 @@
 #include "CpuFeatures.h"
 
+#include <atomic>
+
 namespace
 {
-bool detectAvx2() noexcept
+cpu::Form detectForm() noexcept
 {
 #if VELMOR_HAS_AVX2_DISPATCH
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
+    if (__builtin_cpu_supports ("avx2") == 0)
+        return cpu::Form::plain;
+    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512bw") != 0
+        && __builtin_cpu_supports ("avx512dq") != 0 && __builtin_cpu_supports ("avx512vl") != 0)
+        return cpu::Form::avx512;
+    return cpu::Form::avx2;
 #else
-    return false;
+    return cpu::Form::plain;
 #endif
 }
 
-const bool processorHasAvx2 = detectAvx2();
-bool avx2Allowed = true;
+const cpu::Form processorForm = detectForm();
+std::atomic<int> allowedForm { (int) cpu::Form::avx512 };
 } // namespace
 
-bool cpu::useAvx2() noexcept
+cpu::Form cpu::form() noexcept
 {
-    return processorHasAvx2 && avx2Allowed;
+    const int allowed = allowedForm.load (std::memory_order_relaxed);
+    return (int) processorForm < allowed ? processorForm : (cpu::Form) allowed;
 }
 
-void cpu::allowAvx2 (bool allowed) noexcept
+void cpu::limitForm (Form highest) noexcept
 {
-    avx2Allowed = allowed;
+    allowedForm.store ((int) highest, std::memory_order_relaxed);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Instruction-set dispatch of the hot loops: the same source is compiled once for the baseline x86-64
-// target and once for AVX2, and the AVX2 form runs when the processor has it. Both forms compute the same
-// integer arithmetic, so their results are identical bit for bit.
+// Instruction-set dispatch of the hot loops. Each loop has a plain form, the readable reference that runs
+// everywhere, and vector forms for AVX2 and AVX-512 (F, BW, DQ, VL); the best form the processor has runs.
+// Every form computes the same integer arithmetic, so their results are identical bit for bit.
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #define VELMOR_HAS_AVX2_DISPATCH 1
@@ -9,6 +9,22 @@
 #define VELMOR_ALWAYS_INLINE inline __attribute__ ((always_inline))
 // A small helper of the AVX2 forms, always inlined into them.
 #define VELMOR_AVX2_INLINE VELMOR_TARGET_AVX2 __attribute__ ((always_inline)) inline
+
+// Everything between a BEGIN and its END is compiled for that instruction set: the vector forms are
+// written once over a lane type (Lanes.h) and compiled under each of these in a file of their own.
+#define VELMOR_ISA_AVX2 "avx2"
+#define VELMOR_ISA_AVX512 "avx2,avx512f,avx512bw,avx512dq,avx512vl"
+#if defined(__clang__)
+#define VELMOR_PRAGMA(text) _Pragma (#text)
+#define VELMOR_TARGET_BEGIN(isa)                                                                                       \
+    VELMOR_PRAGMA (clang attribute push (__attribute__ ((target (isa))), apply_to = function))
+#define VELMOR_TARGET_END VELMOR_PRAGMA (clang attribute pop)
+#else
+#define VELMOR_PRAGMA(text) _Pragma (#text)
+#define VELMOR_TARGET_BEGIN(isa) VELMOR_PRAGMA (GCC push_options) VELMOR_PRAGMA (GCC target (isa))
+#define VELMOR_TARGET_END VELMOR_PRAGMA (GCC pop_options)
+#endif
+
 #else
 #define VELMOR_HAS_AVX2_DISPATCH 0
 #define VELMOR_TARGET_AVX2
@@ -18,10 +34,29 @@
 
 namespace cpu
 {
-// True when the AVX2 forms may run: the processor has AVX2 and they have not been switched off.
-bool useAvx2() noexcept;
+// The compiled forms, from the plain one up.
+enum class Form
+{
+    plain = 0,
+    avx2 = 1,
+    avx512 = 2
+};
 
-// Switches the AVX2 forms off (false) or back on where the processor has them; for tests that compare
-// the two forms.
-void allowAvx2 (bool allowed) noexcept;
+// The best form the processor has and that is allowed.
+Form form() noexcept;
+
+// True when the AVX2 forms may run (the AVX-512 ones included).
+inline bool useAvx2() noexcept
+{
+    return form() >= Form::avx2;
+}
+// True when the AVX-512 forms may run.
+inline bool useAvx512() noexcept
+{
+    return form() >= Form::avx512;
+}
+
+// Allows forms up to highest only (the processor's own limit still holds); for tests that compare the
+// forms, and for measuring them.
+void limitForm (Form highest) noexcept;
 } // namespace cpu

@@ -334,25 +334,21 @@ const std::vector<Scenario>& scenarios()
     return table;
 }
 
-// Each scene in each compiled form of the hot loops: the baseline form and, where the processor has it,
-// the AVX2 form must render the same bits.
-enum class Form
-{
-    baseline,
-    avx2
-};
+// Each scene in each compiled form of the hot loops: the plain form and, where the processor has them,
+// the AVX2 and AVX-512 forms must render the same bits.
+using cpu::Form;
 
 class GoldenRender : public ::testing::TestWithParam<std::tuple<Form, size_t>>
 {
 protected:
-    void SetUp() override { cpu::allowAvx2 (std::get<0> (GetParam()) == Form::avx2); }
-    void TearDown() override { cpu::allowAvx2 (true); }
+    void SetUp() override { cpu::limitForm (std::get<0> (GetParam())); }
+    void TearDown() override { cpu::limitForm (Form::avx512); }
 };
 
 TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
 {
-    if (std::get<0> (GetParam()) == Form::avx2 && ! cpu::useAvx2())
-        GTEST_SKIP() << "this processor has no AVX2";
+    if (cpu::form() != std::get<0> (GetParam()))
+        GTEST_SKIP() << "this processor lacks the instruction set of this form";
     const Scenario& s = scenarios()[std::get<1> (GetParam())];
     const Rendered r = renderScenario (s);
     char text[32];
@@ -362,7 +358,7 @@ TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
 
     // Asked for by scripts/golden-digests.sh: each scene's rendered digest, one line each.
     if (const char* path = std::getenv ("VELMOR_GOLDEN_DIGESTS");
-        path != nullptr && std::get<0> (GetParam()) == Form::baseline)
+        path != nullptr && std::get<0> (GetParam()) == Form::plain)
         if (std::FILE* out = std::fopen (path, "a"))
         {
             std::fprintf (out, "%s\t%s\n", s.name, text);
@@ -371,7 +367,7 @@ TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, GoldenRender,
-                          ::testing::Combine (::testing::Values (Form::baseline, Form::avx2),
+                          ::testing::Combine (::testing::Values (Form::plain, Form::avx2, Form::avx512),
                                               ::testing::Range (size_t (0), scenarios().size())));
 
 TEST (GoldenRenderTable, ScenesAreDistinct)

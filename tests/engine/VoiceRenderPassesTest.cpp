@@ -73,24 +73,20 @@ void expectSameVoice (const Voice& a, const Voice& b, const std::string& what)
     EXPECT_EQ (a.ampTarget, b.ampTarget) << what;
 }
 
-// The passes in each compiled form: the baseline form and, where the processor has it, AVX2.
-enum class Form
-{
-    baseline,
-    avx2
-};
+// The passes in each compiled form: the plain form and, where the processor has them, AVX2 and AVX-512.
+using cpu::Form;
 
 class VoiceRenderPasses : public ::testing::TestWithParam<std::tuple<Form, Case>>
 {
 protected:
-    void SetUp() override { cpu::allowAvx2 (std::get<0> (GetParam()) == Form::avx2); }
-    void TearDown() override { cpu::allowAvx2 (true); }
+    void SetUp() override { cpu::limitForm (std::get<0> (GetParam())); }
+    void TearDown() override { cpu::limitForm (Form::avx512); }
 };
 
 TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
 {
-    if (std::get<0> (GetParam()) == Form::avx2 && ! cpu::useAvx2())
-        GTEST_SKIP() << "this processor has no AVX2";
+    if (cpu::form() != std::get<0> (GetParam()))
+        GTEST_SKIP() << "this processor lacks the instruction set of this form";
     const Case& c = std::get<1> (GetParam());
     for (int oversampling : { 2, 4 })
     {
@@ -216,6 +212,6 @@ std::vector<Case> cases()
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, VoiceRenderPasses,
-                          ::testing::Combine (::testing::Values (Form::baseline, Form::avx2),
+                          ::testing::Combine (::testing::Values (Form::plain, Form::avx2, Form::avx512),
                                               ::testing::ValuesIn (cases())));
 } // namespace

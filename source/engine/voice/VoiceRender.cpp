@@ -2,6 +2,8 @@
 
 #include "VoiceOutputPass.h"
 
+#include "ControlPassForms.h"
+#include "CpuFeatures.h"
 #include "Drift.h"
 #include "FixedPoint.h"
 #include "Lfo.h"
@@ -58,6 +60,14 @@ inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& 
 void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
                   int count) noexcept
 {
+    // Two voices or more step side by side in vectors where the processor has them.
+    if (m > 1)
+    {
+        if (cpu::useAvx512() && controlPassAvx512 (voices, m, bp, chunks, g, j, count))
+            return;
+        if (cpu::useAvx2() && controlPassAvx2 (voices, m, bp, chunks, g, j, count))
+            return;
+    }
     const ControlContext x (bp);
     uint32_t* states[GroupScratch::kSideBySide];
     for (int b = 0; b < m; ++b)

@@ -1,0 +1,44 @@
+#pragma once
+// The lane types the vector forms are written over. A stage written once over a lane type L runs on
+// L::N voices at a time; each lane holds one voice's value as a signed 64-bit integer, so that the stage
+// reads like its plain reference, which forms the same values in 32 and 64 bits.
+//
+//   L::V            N lanes                      L::M            a mask of lanes
+//   splat(x)        x in every lane              select(m, a, b) a where m, else b
+//   load(p)         N int32 values, widened      loadU(p)        N uint32 values, widened
+//   store(p, v)     the low 32 bits of N lanes   storeFirst(p, v, n) of the first n lanes only
+//   add, sub        64-bit sums                  mul(a, b)       the exact product of two lanes that hold
+//   mulWide(a, b)   the low 64 bits of a product                 32-bit signed values
+//   sra<s>, srl<s>, shl<s>   shifts by a constant; srlv, sllv by each lane's own count (0 … 63)
+//   andv, orv, xorv bitwise                      sext32(v)       the low 32 bits as a signed value
+//   gt, lt, eq      signed comparisons           any(m)          true when a lane of m is set
+//   minv, maxv      signed                       gather(t, i)    t[i] of each lane, widened (U: unsigned)
+//
+// The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and
+// VELMOR_TARGET_END of their instruction set, in files of their own, and are chosen at run time
+// (CpuFeatures.h).
+
+#include <cstdint>
+
+namespace lanes
+{
+// The values of one field of up to N records, read into a lane (lanes without a record hold fill).
+template <class L, class Record, class Get>
+inline typename L::V fromRecords (Record* const* records, int count, Get get, int64_t fill = 0) noexcept
+{
+    alignas (64) int64_t values[L::N];
+    for (int j = 0; j < L::N; ++j)
+        values[j] = j < count ? (int64_t) get (*records[j]) : fill;
+    return L::load64 (values);
+}
+
+// Each lane's value as a 64-bit integer, for the records that take them back.
+template <class L>
+struct Unpacked
+{
+    alignas (64) int64_t values[L::N];
+
+    explicit Unpacked (typename L::V v) noexcept { L::store64 (values, v); }
+    int64_t operator[] (int j) const noexcept { return values[j]; }
+};
+} // namespace lanes

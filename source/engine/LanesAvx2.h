@@ -1,0 +1,100 @@
+#pragma once
+// The AVX2 form of the lane type (Lanes.h): four 64-bit lanes. Include between
+// VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX2) and VELMOR_TARGET_END.
+
+#include "Lanes.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace lanes
+{
+namespace
+{
+struct Avx2
+{
+    static constexpr int N = 4;
+    using V = __m256i;
+    using M = __m256i;
+
+    static V splat (int64_t x) { return _mm256_set1_epi64x (x); }
+    static V zero() { return _mm256_setzero_si256(); }
+    static V load (const int32_t* p) { return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
+    static V loadU (const uint32_t* p) { return _mm256_cvtepu32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
+    static V load64 (const int64_t* p) { return _mm256_loadu_si256 ((const V*) p); }
+    static void store64 (int64_t* p, V v) { _mm256_storeu_si256 ((V*) p, v); }
+    static __m128i low32 (V v)
+    {
+        return _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (v, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7)));
+    }
+    static void store (int32_t* p, V v) { _mm_storeu_si128 ((__m128i*) p, low32 (v)); }
+    static void storeFirst (int32_t* p, V v, int n)
+    {
+        const __m128i mask = _mm_cmpgt_epi32 (_mm_set1_epi32 (n), _mm_setr_epi32 (0, 1, 2, 3));
+        _mm_maskstore_epi32 (p, mask, low32 (v));
+    }
+
+    static V add (V a, V b) { return _mm256_add_epi64 (a, b); }
+    static V sub (V a, V b) { return _mm256_sub_epi64 (a, b); }
+    static V mul (V a, V b) { return _mm256_mul_epi32 (a, b); }
+    static V mulU (V a, V b) { return _mm256_mul_epu32 (a, b); }
+    static V mulWide (V a, V b)
+    {
+        const V low = _mm256_mul_epu32 (a, b);
+        const V cross = _mm256_add_epi64 (_mm256_mul_epu32 (_mm256_srli_epi64 (a, 32), b),
+                                          _mm256_mul_epu32 (a, _mm256_srli_epi64 (b, 32)));
+        return _mm256_add_epi64 (low, _mm256_slli_epi64 (cross, 32));
+    }
+    template <int s>
+    static V sra (V a)
+    {
+        if constexpr (s == 0)
+            return a;
+        else
+            return _mm256_or_si256 (_mm256_srli_epi64 (a, s), _mm256_slli_epi64 (_mm256_cmpgt_epi64 (zero(), a), 64 - s));
+    }
+    template <int s>
+    static V srl (V a)
+    {
+        return _mm256_srli_epi64 (a, s);
+    }
+    template <int s>
+    static V shl (V a)
+    {
+        return _mm256_slli_epi64 (a, s);
+    }
+    static V srlv (V a, V n) { return _mm256_srlv_epi64 (a, n); }
+    static V sllv (V a, V n) { return _mm256_sllv_epi64 (a, n); }
+    static V andv (V a, V b) { return _mm256_and_si256 (a, b); }
+    static V orv (V a, V b) { return _mm256_or_si256 (a, b); }
+    static V xorv (V a, V b) { return _mm256_xor_si256 (a, b); }
+    static V sext32 (V a)
+    {
+        return _mm256_blend_epi32 (a, _mm256_shuffle_epi32 (_mm256_srai_epi32 (a, 31), 0xa0), 0xaa);
+    }
+
+    static M gt (V a, V b) { return _mm256_cmpgt_epi64 (a, b); }
+    static M lt (V a, V b) { return _mm256_cmpgt_epi64 (b, a); }
+    static M eq (V a, V b) { return _mm256_cmpeq_epi64 (a, b); }
+    static M andm (M a, M b) { return _mm256_and_si256 (a, b); }
+    static M orm (M a, M b) { return _mm256_or_si256 (a, b); }
+    static M notm (M a) { return _mm256_xor_si256 (a, _mm256_set1_epi64x (-1)); }
+    static M firstLanes (int n) { return _mm256_cmpgt_epi64 (splat (n), _mm256_setr_epi64x (0, 1, 2, 3)); }
+    static bool any (M m) { return _mm256_testz_si256 (m, m) == 0; }
+    static bool lane (M m, int j) { return ((_mm256_movemask_pd (_mm256_castsi256_pd (m)) >> j) & 1) != 0; }
+    static V select (M m, V a, V b) { return _mm256_blendv_epi8 (b, a, m); }
+    static V minv (V a, V b) { return select (gt (a, b), b, a); }
+    static V maxv (V a, V b) { return select (gt (a, b), a, b); }
+
+    static V gather (const int32_t* table, V index)
+    {
+        return _mm256_cvtepi32_epi64 (_mm256_i64gather_epi32 ((const int*) table, index, 4));
+    }
+    static V gatherU (const uint32_t* table, V index)
+    {
+        return _mm256_cvtepu32_epi64 (_mm256_i64gather_epi32 ((const int*) table, index, 4));
+    }
+};
+} // namespace
+} // namespace lanes

@@ -1,0 +1,80 @@
+#pragma once
+// The AVX-512 form of the lane type (Lanes.h): eight 64-bit lanes. Include between
+// VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512) and VELMOR_TARGET_END.
+
+#include "Lanes.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace lanes
+{
+namespace
+{
+struct Avx512
+{
+    static constexpr int N = 8;
+    using V = __m512i;
+    using M = __mmask8;
+
+    static V splat (int64_t x) { return _mm512_set1_epi64 (x); }
+    static V zero() { return _mm512_setzero_si512(); }
+    static V load (const int32_t* p) { return _mm512_cvtepi32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
+    static V loadU (const uint32_t* p) { return _mm512_cvtepu32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
+    static V load64 (const int64_t* p) { return _mm512_loadu_si512 (p); }
+    static void store64 (int64_t* p, V v) { _mm512_storeu_si512 (p, v); }
+    static void store (int32_t* p, V v) { _mm256_storeu_si256 ((__m256i*) p, _mm512_cvtepi64_epi32 (v)); }
+    static void storeFirst (int32_t* p, V v, int n) { _mm512_mask_cvtepi64_storeu_epi32 (p, firstLanes (n), v); }
+
+    static V add (V a, V b) { return _mm512_add_epi64 (a, b); }
+    static V sub (V a, V b) { return _mm512_sub_epi64 (a, b); }
+    static V mul (V a, V b) { return _mm512_mul_epi32 (a, b); }
+    static V mulU (V a, V b) { return _mm512_mul_epu32 (a, b); }
+    static V mulWide (V a, V b) { return _mm512_mullo_epi64 (a, b); }
+    template <int s>
+    static V sra (V a)
+    {
+        return _mm512_srai_epi64 (a, s);
+    }
+    template <int s>
+    static V srl (V a)
+    {
+        return _mm512_srli_epi64 (a, s);
+    }
+    template <int s>
+    static V shl (V a)
+    {
+        return _mm512_slli_epi64 (a, s);
+    }
+    static V srlv (V a, V n) { return _mm512_srlv_epi64 (a, n); }
+    static V sllv (V a, V n) { return _mm512_sllv_epi64 (a, n); }
+    static V andv (V a, V b) { return _mm512_and_si512 (a, b); }
+    static V orv (V a, V b) { return _mm512_or_si512 (a, b); }
+    static V xorv (V a, V b) { return _mm512_xor_si512 (a, b); }
+    static V sext32 (V a) { return _mm512_srai_epi64 (_mm512_slli_epi64 (a, 32), 32); }
+
+    static M gt (V a, V b) { return _mm512_cmpgt_epi64_mask (a, b); }
+    static M lt (V a, V b) { return _mm512_cmplt_epi64_mask (a, b); }
+    static M eq (V a, V b) { return _mm512_cmpeq_epi64_mask (a, b); }
+    static M andm (M a, M b) { return (M) (a & b); }
+    static M orm (M a, M b) { return (M) (a | b); }
+    static M notm (M a) { return (M) ~a; }
+    static M firstLanes (int n) { return (M) (n >= 8 ? 0xff : (1u << n) - 1u); }
+    static bool any (M m) { return m != 0; }
+    static bool lane (M m, int j) { return ((m >> j) & 1) != 0; }
+    static V select (M m, V a, V b) { return _mm512_mask_blend_epi64 (m, b, a); }
+    static V minv (V a, V b) { return _mm512_min_epi64 (a, b); }
+    static V maxv (V a, V b) { return _mm512_max_epi64 (a, b); }
+
+    static V gather (const int32_t* table, V index)
+    {
+        return _mm512_cvtepi32_epi64 (_mm512_i64gather_epi32 (index, table, 4));
+    }
+    static V gatherU (const uint32_t* table, V index)
+    {
+        return _mm512_cvtepu32_epi64 (_mm512_i64gather_epi32 (index, table, 4));
+    }
+};
+} // namespace
+} // namespace lanes
