@@ -32,6 +32,7 @@ struct Case
     const char* name;
     std::vector<Setting> settings;
     bool extremeFilters = false; // filter states driven near the 32-bit limits before the passes
+    bool driftDue = false;       // every voice comes to new drift targets within the passes, each at its own step
 };
 
 void expectSameOscillator (const Oscillator& a, const Oscillator& b, const std::string& what)
@@ -127,6 +128,9 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
                     passes[j].hpfState = passes[j].boostState = values[0];
             }
         }
+        if (c.driftDue)
+            for (size_t j = 0; j < passes.size(); ++j)
+                passes[j].driftCountdown = 1 + 5 * (int32_t) j;
         steps = passes;
 
         for (int count : { 32, 7, 1, 32 })
@@ -208,6 +212,34 @@ std::vector<Case> cases()
                         { P::d1_lfo, 0.5f },
                         { P::vca_mode, 1 },
                         { P::porta, 0.3f } } });
+    // The control steps' rarer ways: each LFO wave of the voices' own LFOs, the LFO delay's ramp (about
+    // 1,900 samples long, so that the voices are on it), the glide at a fixed rate, the envelope sources of
+    // pitch, pulse width, DCO-2 level and cutoff, and new drift targets.
+    static const char* const lfoWaves[6] = { "triangle", "sine", "square", "saw up", "saw down", "random" };
+    for (int wave = 0; wave < 6; ++wave)
+    {
+        names.push_back (std::string ("own LFO ") + lfoWaves[wave] + " delayed, rate glide, ENV sources, drift due");
+        list.push_back ({ names.back().c_str(),
+                          { { P::lfo_mode, (float) (1 + wave % 2) },
+                            { P::lfo_wave, (float) wave },
+                            { P::lfo_rate, 0.8f },
+                            { P::lfo_delay, 0.09f },
+                            { P::d1_lfo, 0.4f },
+                            { P::vcf_lfo, 0.5f },
+                            { P::porta, 0.5f },
+                            { P::porta_type, 1 },
+                            { P::dco_env_src, (float) (wave % 2) },
+                            { P::d2_env, -0.4f },
+                            { P::pwm_src, (float) (wave % 4) },
+                            { P::mix_env, -0.6f },
+                            { P::mix_env_src, (float) (1 - wave % 2) },
+                            { P::vcf_env, 0.7f },
+                            { P::vcf_env_src, 1 },
+                            { P::vcf_key, 1 },
+                            { P::drift, 1 } },
+                          false,
+                          true });
+    }
     return list;
 }
 
