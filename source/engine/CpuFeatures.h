@@ -12,6 +12,8 @@
 
 // Everything between a BEGIN and its END is compiled for that instruction set: the vector forms are
 // written once over a lane type (Lanes.h) and compiled under each of these in a file of their own.
+// The helpers of a vector form, always inlined into the loop that calls them.
+#define VELMOR_LANE_INLINE __attribute__ ((always_inline))
 #define VELMOR_ISA_AVX2 "avx2"
 #define VELMOR_ISA_AVX512 "avx2,avx512f,avx512bw,avx512dq,avx512vl"
 #if defined(__clang__)
@@ -30,6 +32,7 @@
 #define VELMOR_TARGET_AVX2
 #define VELMOR_ALWAYS_INLINE inline
 #define VELMOR_AVX2_INLINE inline
+#define VELMOR_LANE_INLINE
 #endif
 
 namespace cpu

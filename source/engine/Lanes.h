@@ -13,6 +13,9 @@
 //   andv, orv, xorv bitwise                      sext32(v)       the low 32 bits as a signed value
 //   gt, lt, eq      signed comparisons           any(m)          true when a lane of m is set
 //   minv, maxv      signed                       gather(t, i)    t[i] of each lane, widened (U: unsigned)
+//   mulU(a, b)      the product of the low 32 bits read as unsigned values
+//   sra32, min32, max32, negative32   of the low 32 bits only   gatherPairs(t, i)   t[i] and t[i + 1]
+//   sum(v)          the sum of the lanes
 //
 // The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and
 // VELMOR_TARGET_END of their instruction set, in files of their own, and are chosen at run time

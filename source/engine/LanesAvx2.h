@@ -52,7 +52,8 @@ struct Avx2
         if constexpr (s == 0)
             return a;
         else
-            return _mm256_or_si256 (_mm256_srli_epi64 (a, s), _mm256_slli_epi64 (_mm256_cmpgt_epi64 (zero(), a), 64 - s));
+            return _mm256_or_si256 (_mm256_srli_epi64 (a, s),
+                                    _mm256_slli_epi64 (_mm256_cmpgt_epi64 (zero(), a), 64 - s));
     }
     template <int s>
     static V srl (V a)
@@ -72,6 +73,23 @@ struct Avx2
     static V sext32 (V a)
     {
         return _mm256_blend_epi32 (a, _mm256_shuffle_epi32 (_mm256_srai_epi32 (a, 31), 0xa0), 0xaa);
+    }
+
+    // Of the low 32 bits only (the high halves are left as they come out).
+    template <int s>
+    static V sra32 (V a)
+    {
+        return _mm256_srai_epi32 (a, s);
+    }
+    static V min32 (V a, V b) { return _mm256_min_epi32 (a, b); }
+    static V max32 (V a, V b) { return _mm256_max_epi32 (a, b); }
+    static M negative32 (V a) { return _mm256_shuffle_epi32 (_mm256_srai_epi32 (a, 31), 0xa0); }
+
+    // The sum of the lanes.
+    static int64_t sum (V a)
+    {
+        const __m128i s = _mm_add_epi64 (_mm256_castsi256_si128 (a), _mm256_extracti128_si256 (a, 1));
+        return _mm_cvtsi128_si64 (_mm_add_epi64 (s, _mm_unpackhi_epi64 (s, s)));
     }
 
     static M gt (V a, V b) { return _mm256_cmpgt_epi64 (a, b); }
@@ -94,6 +112,11 @@ struct Avx2
     static V gatherU (const uint32_t* table, V index)
     {
         return _mm256_cvtepu32_epi64 (_mm256_i64gather_epi32 ((const int*) table, index, 4));
+    }
+    // table[i] in the low and table[i + 1] in the high half of each lane.
+    static V gatherPairs (const int32_t* table, V index)
+    {
+        return _mm256_i64gather_epi64 ((const long long*) table, index, 4);
     }
 };
 } // namespace

@@ -54,6 +54,19 @@ struct Avx512
     static V xorv (V a, V b) { return _mm512_xor_si512 (a, b); }
     static V sext32 (V a) { return _mm512_srai_epi64 (_mm512_slli_epi64 (a, 32), 32); }
 
+    // Of the low 32 bits only (the high halves are left as they come out).
+    template <int s>
+    static V sra32 (V a)
+    {
+        return _mm512_srai_epi32 (a, s);
+    }
+    static V min32 (V a, V b) { return _mm512_min_epi32 (a, b); }
+    static V max32 (V a, V b) { return _mm512_max_epi32 (a, b); }
+    static M negative32 (V a) { return _mm512_test_epi64_mask (a, _mm512_set1_epi64 (0x80000000ll)); }
+
+    // The sum of the lanes.
+    static int64_t sum (V a) { return _mm512_reduce_add_epi64 (a); }
+
     static M gt (V a, V b) { return _mm512_cmpgt_epi64_mask (a, b); }
     static M lt (V a, V b) { return _mm512_cmplt_epi64_mask (a, b); }
     static M eq (V a, V b) { return _mm512_cmpeq_epi64_mask (a, b); }
@@ -75,6 +88,8 @@ struct Avx512
     {
         return _mm512_cvtepu32_epi64 (_mm512_i64gather_epi32 (index, table, 4));
     }
+    // table[i] in the low and table[i + 1] in the high half of each lane.
+    static V gatherPairs (const int32_t* table, V index) { return _mm512_i64gather_epi64 (index, table, 4); }
 };
 } // namespace
 } // namespace lanes

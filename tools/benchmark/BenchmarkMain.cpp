@@ -4,6 +4,8 @@
 #include "Measure.h"
 #include "Workloads.h"
 
+#include "CpuFeatures.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -25,12 +27,20 @@ struct Options
 
 void usage()
 {
-    std::printf ("usage: velmor_benchmark [--workload N]... [--seconds S] [--repeats R] [--digest] [--list]\n"
-                 "  --workload N  run workload N only (may be given more than once; default: all)\n"
-                 "  --seconds S   seconds of audio rendered per run (default 10)\n"
-                 "  --repeats R   timed runs per workload (default 5)\n"
-                 "  --digest      also print a digest of each workload's output (one extra, untimed run)\n"
-                 "  --list        list the workloads\n");
+    std::printf (
+        "usage: velmor_benchmark [--workload N]... [--seconds S] [--repeats R] [--form F] [--digest] [--list]\n"
+        "  --workload N  run workload N only (may be given more than once; default: all)\n"
+        "  --seconds S   seconds of audio rendered per run (default 10)\n"
+        "  --repeats R   timed runs per workload (default 5)\n"
+        "  --form F      the compiled form of the hot loops at most: plain, avx2 or avx512 (default: the\n"
+        "                best this processor has)\n"
+        "  --digest      also print a digest of each workload's output (one extra, untimed run)\n"
+        "  --list        list the workloads\n");
+}
+
+const char* formName (cpu::Form f)
+{
+    return f == cpu::Form::avx512 ? "AVX-512" : (f == cpu::Form::avx2 ? "AVX2" : "plain");
 }
 
 std::string loadAverage()
@@ -115,6 +125,16 @@ int main (int argc, char** argv)
             o.seconds = std::atof (argv[++i]);
         else if (a == "--repeats" && hasValue)
             o.repeats = std::atoi (argv[++i]);
+        else if (a == "--form" && hasValue)
+        {
+            const std::string f = argv[++i];
+            if (f != "plain" && f != "avx2" && f != "avx512")
+            {
+                usage();
+                return 2;
+            }
+            cpu::limitForm (f == "plain" ? cpu::Form::plain : (f == "avx2" ? cpu::Form::avx2 : cpu::Form::avx512));
+        }
         else if (a == "--digest")
             o.digest = true;
         else if (a == "--list")
@@ -136,8 +156,8 @@ int main (int argc, char** argv)
     }
 
     std::printf ("VELMOR benchmark: %.0f Hz, %.1f s of audio per run, %d runs per workload, CPU time of the "
-                 "rendering thread\nload average at start: %s\n\n",
-                 bench::kRate, o.seconds, o.repeats, loadAverage().c_str());
+                 "rendering thread\nhot loops in their %s form; load average at start: %s\n\n",
+                 bench::kRate, o.seconds, o.repeats, formName (cpu::form()), loadAverage().c_str());
 
     int status = 0;
     for (const auto& w : bench::workloads())

@@ -77,8 +77,8 @@ struct EnvelopeLanes
     {
         auto field = [&] (int32_t Envelope::*f)
         { return lanes::fromRecords<L> (voices, count, [&] (const Voice& v) { return (v.*which).*f; }); };
-        return { field (&Envelope::stage),       field (&Envelope::level),       field (&Envelope::attackCoef),
-                 field (&Envelope::decayCoef),   field (&Envelope::releaseCoef), field (&Envelope::sustain) };
+        return { field (&Envelope::stage),     field (&Envelope::level),       field (&Envelope::attackCoef),
+                 field (&Envelope::decayCoef), field (&Envelope::releaseCoef), field (&Envelope::sustain) };
     }
 
     void to (Voice* const* voices, int count, Envelope Voice::*which) const noexcept
@@ -98,9 +98,11 @@ struct EnvelopeLanes
         const auto isAttack = L::eq (stage, O::splat (Envelope::attack));
         const auto isDecay = L::eq (stage, O::splat (Envelope::decaySustain));
         const auto isRelease = L::eq (stage, O::splat (Envelope::releasing));
-        const V target = O::select (isAttack, O::splat (Envelope::kAttackTarget), O::select (isDecay, sustain, L::zero()));
+        const V target =
+            O::select (isAttack, O::splat (Envelope::kAttackTarget), O::select (isDecay, sustain, L::zero()));
         // An idle envelope moves by a zero coefficient: not at all.
-        const V coef = O::select (isAttack, attack, O::select (isDecay, decay, O::select (isRelease, release, L::zero())));
+        const V coef =
+            O::select (isAttack, attack, O::select (isDecay, decay, O::select (isRelease, release, L::zero())));
         level = O::onePole (level, target, coef);
         const auto attacked = L::andm (isAttack, O::gt (level, O::splat (0x3fffffff)));
         stage = O::select (attacked, O::splat (Envelope::decaySustain), stage);
@@ -244,7 +246,8 @@ struct ControlLanes
             case lfo::tri:
             {
                 const V p = L::template srl<6> (lfoPhase);
-                return O::select (O::lt (lfoPhase, half), O::sub (p, O::splat (1 << 24)), O::sub (O::splat (3 << 24), p));
+                return O::select (O::lt (lfoPhase, half), O::sub (p, O::splat (1 << 24)),
+                                  O::sub (O::splat (3 << 24), p));
             }
             case lfo::sine:
             {
@@ -341,7 +344,8 @@ struct ControlLanes
         const V i = L::template srl<4> (f);
         const uint32_t* table = dspTables.expTable;
         const V e0 = L::gatherU (table, i), e1 = L::gatherU (table, O::add (i, O::splat (1)));
-        const V step = O::andv (L::template sra<4> (O::mul (O::sub (e1, e0), O::andv (f, O::splat (15)))), O::splat (kLow32));
+        const V step =
+            O::andv (L::template sra<4> (O::mul (O::sub (e1, e0), O::andv (f, O::splat (15)))), O::splat (kLow32));
         const V m = O::andv (O::add (e0, step), O::splat (kLow32));
         V r = L::mulU (m, O::splat (baseIncrement >> 8));
         const V up = O::select (O::gt (o, O::splat (5)), O::splat (5), L::maxv (o, L::zero()));
@@ -370,8 +374,8 @@ struct ControlLanes
         env1Out = env1.step();
         env2Out = env2.step();
         gateOut = gate.step();
-        sinceTrigger = O::select (O::lt (sinceTrigger, O::splat (INT32_MAX)), O::add (sinceTrigger, O::splat (1)),
-                                  sinceTrigger);
+        sinceTrigger =
+            O::select (O::lt (sinceTrigger, O::splat (INT32_MAX)), O::add (sinceTrigger, O::splat (1)), sinceTrigger);
 
         V value;
         if (x.ownLfo)
@@ -402,9 +406,9 @@ struct ControlLanes
         {
             const V rate = O::splat (bp.glideRate);
             const V d = O::sext32 (O::sub (targetPitch, pitch));
-            const V toward = O::select (O::gt (d, rate), O::add (pitch, rate),
-                                        O::select (O::lt (d, O::splat (-(int64_t) bp.glideRate)), O::sub (pitch, rate),
-                                                   targetPitch));
+            const V toward = O::select (
+                O::gt (d, rate), O::add (pitch, rate),
+                O::select (O::lt (d, O::splat (-(int64_t) bp.glideRate)), O::sub (pitch, rate), targetPitch));
             pitch = O::sext32 (toward);
         }
         drift (bp, x.slowCoef, x.jitterCoef);
@@ -418,12 +422,12 @@ struct ControlLanes
         const V env = S::mulQ24 (pick (bp.pitchEnvSource), pitchEnvVelocity);
         const V base = S::add (S::add (S::add (pitch, S::splat (bp.bend)), S::add (unisonDetune, pitchTolerance)),
                                S::add (commonDrift, S::mulQ24 (lfoRaw, S::splat (bp.vibratoDepth))));
-        const V pitch1 = S::add (S::add (S::add (base, S::splat (bp.dco1Offset)),
-                                         S::mulQ24 (lfoDelayed, S::splat (bp.dco1LfoDepth))),
-                                 S::add (S::mulQ24Wide (env, S::splat (bp.dco1EnvDepth)), dco1Drift));
-        const V pitch2 = S::add (S::add (S::add (base, S::splat (bp.dco2Offset)),
-                                         S::mulQ24 (lfoDelayed, S::splat (bp.dco2LfoDepth))),
-                                 S::add (S::mulQ24Wide (env, S::splat (bp.dco2EnvDepth)), dco2Drift));
+        const V pitch1 = S::add (
+            S::add (S::add (base, S::splat (bp.dco1Offset)), S::mulQ24 (lfoDelayed, S::splat (bp.dco1LfoDepth))),
+            S::add (S::mulQ24Wide (env, S::splat (bp.dco1EnvDepth)), dco1Drift));
+        const V pitch2 = S::add (
+            S::add (S::add (base, S::splat (bp.dco2Offset)), S::mulQ24 (lfoDelayed, S::splat (bp.dco2LfoDepth))),
+            S::add (S::mulQ24Wide (env, S::splat (bp.dco2EnvDepth)), dco2Drift));
         inc1 = increment (pitch1, bp.baseIncrement);
         inc2 = increment (pitch2, bp.baseIncrement);
 
@@ -436,9 +440,9 @@ struct ControlLanes
             case 2: source = env1Out; break;
             default: source = env2Out; break;
         }
-        const V width = S::clamp (S::add (S::add (S::mulQ24 (source, S::splat (bp.pwmDepth)), S::splat (bp.pulseWidth)),
-                                          pwTolerance),
-                                  0, fx::kOneQ24);
+        const V width = S::clamp (
+            S::add (S::add (S::mulQ24 (source, S::splat (bp.pwmDepth)), S::splat (bp.pulseWidth)), pwTolerance), 0,
+            fx::kOneQ24);
         pwThreshold = S::andv (L::template shl<8> (S::sub (S::splat (0x800000), S::mulQ24 (width, S::splat (7801405)))),
                                S::splat (kLow32));
 

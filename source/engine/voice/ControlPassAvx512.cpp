@@ -25,9 +25,10 @@
 VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 
 // GCC 12's AVX-512 intrinsics start some results from an undefined vector, which its own analysis then
-// reports as possibly uninitialised.
+// reports as (possibly) uninitialised.
 #if defined(__GNUC__) && ! defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include "LanesAvx512.h"
@@ -35,7 +36,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 #include "ControlLanes.h"
 
 bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                      int count) noexcept
+                        int count) noexcept
 {
     if (! controllanes::lanesApply (bp))
         return false;

@@ -79,9 +79,13 @@ void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& g, 
 void voiceOutputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL, int32_t* mixR,
                       int count) noexcept
 {
-    // A lone voice or two gain nothing from vectors of four.
-    if (n > 2 && cpu::useAvx2())
-        voiceOutputPassAvx2 (voices, n, g, bp, mixL, mixR, count);
-    else
-        voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
+    // A lone voice or two gain nothing from vectors.
+    if (n > 2)
+    {
+        if (g.lanes >= 8 && cpu::useAvx512() && voiceOutputPassAvx512 (voices, n, g, bp, mixL, mixR, count))
+            return;
+        if (g.lanes >= 4 && cpu::useAvx2() && voiceOutputPassAvx2 (voices, n, g, bp, mixL, mixR, count))
+            return;
+    }
+    voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The output pass of a voice group: HPF, bass boost, VCF and amplifier of each voice for every sub-sample
 // of the chunk, panned and summed into the oversampled mix (32-bit sums that wrap as the mix buffers do).
-// The voices run side by side; where the processor has AVX2, four voices share each vector instruction.
+// The voices run side by side; where the processor has AVX2 or AVX-512, four or eight voices share each
+// vector instruction.
 
 #include "BlockParams.h"
 #include "Voice.h"
@@ -15,9 +16,14 @@
 void voiceOutputPass (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
                       int32_t* mixR, int count) noexcept;
 
-// The same pass, one voice at a time in plain integer code, and with AVX2 vectors (only where the
-// processor has AVX2). Both leave the same bits.
+// The same pass, one voice at a time in plain integer code.
 void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& scratch, const BlockParams& bp,
                             int32_t* mixL, int32_t* mixR, int count) noexcept;
-void voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
+
+// Its vector forms (OutputLanes.h), each to be called only where the processor has its instruction set and
+// for groups whose rows hold at least as many lanes as its vectors (4 for AVX2, 8 for AVX-512). They return
+// false, having added nothing, when the chunk lies beyond the range they compute exactly in.
+bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
                           int32_t* mixR, int count) noexcept;
+bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
+                            int32_t* mixR, int count) noexcept;
