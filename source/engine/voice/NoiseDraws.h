@@ -1,7 +1,7 @@
 #pragma once
 // The noise and noise floor of one control step for several voices at once. Each voice draws from its own
-// random state, in the order of its sub-samples, exactly as the voice's own noise draws would; the voices
-// are independent, so where the processor has AVX2 eight of them draw in one vector.
+// random state, in the order of its sub-samples, exactly as the voice's own noise draws would. (The vector
+// forms of the control pass draw their voices' noise in their lanes: ControlLanes.h.)
 
 #include <cstdint>
 

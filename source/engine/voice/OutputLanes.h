@@ -91,7 +91,8 @@ struct Pass
         void store (Voice* const* voices, int count) const
         {
             using U = lanes::Unpacked<L>;
-            const U h (hpf), b (boost), a0 (s0), a1 (s1), a2 (s2), a3 (s3), b0 (t0), b1 (t1), b2 (t2), b3 (t3), p (prev);
+            const U h (hpf), b (boost), a0 (s0), a1 (s1), a2 (s2), a3 (s3), b0 (t0), b1 (t1), b2 (t2), b3 (t3),
+                p (prev);
             for (int j = 0; j < count; ++j)
             {
                 Voice& v = *voices[j];
@@ -142,8 +143,8 @@ struct Pass
 #define EACH_GROUP _Pragma ("GCC unroll 4") for (int h = 0; h < H; ++h)
 
     template <int H>
-    VELMOR_LANE_INLINE static void subSample (States* L_, const Settings& S, const V* x, const V* coef, const V* g, const BlockParams& bp,
-                           V* out)
+    VELMOR_LANE_INLINE static void subSample (States* L_, const Settings& S, const V* x, const V* coef, const V* g,
+                                              const BlockParams& bp, V* out)
     {
         // High-pass, then the bass boost's low shelf, then the ladder's input stage with the averaged
         // stage-4 feedback.
@@ -198,9 +199,10 @@ struct Pass
     static void run (Voice* const* voices, int n, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
                      int32_t* mixR, int count)
     {
-        const Settings S { L::splat (bp.hpfCoef),       L::splat (bp.boostAmount), L::splat (bp.boostCoef),
-                           L::splat (bp.driveIn),       L::splat (bp.resonance),   L::splat (bp.resonanceComp),
-                           L::splat (bp.driveOut),      bp.twelveDb };
+        const Settings S { L::splat (bp.hpfCoef),   L::splat (bp.boostAmount),
+                           L::splat (bp.boostCoef), L::splat (bp.driveIn),
+                           L::splat (bp.resonance), L::splat (bp.resonanceComp),
+                           L::splat (bp.driveOut),  bp.twelveDb };
         States states[H];
         for (int h = 0; h < H; ++h)
         {
@@ -283,14 +285,17 @@ bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
     const bool four = bp.factor == 4;
     switch (groups)
     {
-        case 1: four ? P::template run<1, 4> (voices, n, g, bp, mixL, mixR, count)
-                     : P::template run<1, 2> (voices, n, g, bp, mixL, mixR, count);
+        case 1:
+            four ? P::template run<1, 4> (voices, n, g, bp, mixL, mixR, count)
+                 : P::template run<1, 2> (voices, n, g, bp, mixL, mixR, count);
             break;
-        case 2: four ? P::template run<2, 4> (voices, n, g, bp, mixL, mixR, count)
-                     : P::template run<2, 2> (voices, n, g, bp, mixL, mixR, count);
+        case 2:
+            four ? P::template run<2, 4> (voices, n, g, bp, mixL, mixR, count)
+                 : P::template run<2, 2> (voices, n, g, bp, mixL, mixR, count);
             break;
-        default: four ? P::template run<4, 4> (voices, n, g, bp, mixL, mixR, count)
-                      : P::template run<4, 2> (voices, n, g, bp, mixL, mixR, count);
+        default:
+            four ? P::template run<4, 4> (voices, n, g, bp, mixL, mixR, count)
+                 : P::template run<4, 2> (voices, n, g, bp, mixL, mixR, count);
             break;
     }
     return true;

@@ -32,7 +32,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 #include "OutputLanes.h"
 
 bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
-                          int32_t* mixR, int count) noexcept
+                            int32_t* mixR, int count) noexcept
 {
     return outputlanes::outputPass<lanes::Avx512> (voices, n, g, bp, mixL, mixR, count);
 }

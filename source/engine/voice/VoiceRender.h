@@ -4,12 +4,14 @@
 //   1. control: per host-rate step the envelopes, LFO, portamento, drift and the control values (pitch
 //      increments, pulse width, DCO-2 level, cutoff, gain ramp), then the noise draws of the step's
 //      sub-samples, which share the voice's random state with the drift; up to eight voices step side by
-//      side, their noise drawn together (see NoiseDraws.h);
+//      side, in vectors where the processor has them (ControlLanes.h);
 //   2. oscillators: DCO-1, DCO-2 and the sub of every sub-sample (a step in which nothing happens at once,
 //      see OscillatorRun.h), plus the noise, into the mixer sum;
 //   3. output: HPF, bass boost, VCF and amplifier of the group's voices side by side, summed into the
 //      oversampled mix buffers. The values this pass reads are laid out voice by voice within each
-//      sub-sample, so that it can also run on four voices per vector instruction (see VoiceOutputPass.h).
+//      sub-sample, so that it can also run on four or eight voices per vector instruction (OutputLanes.h).
+// Each vector form is written once over a lane type (Lanes.h) and compiled for AVX2 and AVX-512; the plain
+// code of each pass is the readable reference they are tested against.
 
 #include "BlockParams.h"
 #include "Voice.h"
