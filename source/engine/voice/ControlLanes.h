@@ -253,7 +253,8 @@ struct ControlLanes
             {
                 const int32_t* t = dspTables.sineTable;
                 const V k = L::template srl<22> (lfoPhase);
-                const V t0 = L::gather (t, k), t1 = L::gather (t, O::add (k, O::splat (1)));
+                const V pair = L::gatherPairs (t, k);
+                const V t0 = O::sext32 (pair), t1 = L::template sra<32> (pair);
                 const V fraction = O::andv (L::template srl<6> (lfoPhase), O::splat (0xffff));
                 return O::sext32 (O::add (t0, L::template sra<16> (O::mul (fraction, O::sub (t1, t0)))));
             }
@@ -343,7 +344,8 @@ struct ControlLanes
         const V f = O::andv (b, O::splat (0xffff));
         const V i = L::template srl<4> (f);
         const uint32_t* table = dspTables.expTable;
-        const V e0 = L::gatherU (table, i), e1 = L::gatherU (table, O::add (i, O::splat (1)));
+        const V pair = L::gatherPairs ((const int32_t*) table, i);
+        const V e0 = O::andv (pair, O::splat (kLow32)), e1 = L::template srl<32> (pair);
         const V step =
             O::andv (L::template sra<4> (O::mul (O::sub (e1, e0), O::andv (f, O::splat (15)))), O::splat (kLow32));
         const V m = O::andv (O::add (e0, step), O::splat (kLow32));
@@ -361,11 +363,12 @@ struct ControlLanes
     {
         const V k = O::clamp (L::template sra<8> (c), 0, 38400);
         const V j = L::template srl<4> (k);
+        // Entries j and j + 1 as one pair; at the table's end the pair before it, whose second entry is the last.
         const V last = O::splat (size - 1);
-        const V at = L::minv (j, last);
-        const V t0 = L::gather (table, at), t1 = L::gather (table, L::minv (O::add (at, O::splat (1)), last));
+        const V pair = L::gatherPairs (table, L::minv (j, O::splat (size - 2)));
+        const V t0 = O::sext32 (pair), t1 = L::template sra<32> (pair);
         const V between = O::add (t0, L::template sra<4> (O::mul (O::andv (k, O::splat (15)), O::sub (t1, t0))));
-        return O::sext32 (O::select (O::lt (j, last), between, t0));
+        return O::sext32 (O::select (O::lt (j, last), between, t1));
     }
 
     // voiceStep of step k, without the gains.
@@ -539,7 +542,7 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Voice
 // True when the block parameters lie within what the lanes compute exactly.
 bool lanesApply (const BlockParams& bp) noexcept
 {
-    return bp.baseIncrement >= 0 && (bp.baseIncrement >> 8) <= kLow32 && bp.cutoffCoefSize >= 1;
+    return bp.baseIncrement >= 0 && (bp.baseIncrement >> 8) <= kLow32 && bp.cutoffCoefSize >= 2;
 }
 
 // The control pass of m voices, N at a time.
