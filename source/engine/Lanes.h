@@ -14,7 +14,8 @@
 //   gt, lt, eq      signed comparisons           any(m)          true when a lane of m is set
 //   minv, maxv      signed                       gather(t, i)    t[i] of each lane, widened (U: unsigned)
 //   mulU(a, b)      the product of the low 32 bits read as unsigned values
-//   sra32, min32, max32, negative32   of the low 32 bits only   gatherPairs(t, i)   t[i] and t[i + 1]
+//   sra32, shl32, srl32, min32, max32, negative32   of each lane's low 32 bits (and high 32 bits) apart
+//   sextShift<s>(v) the low 32 bits as a signed value, shifted by s      gatherPairs(t, i)   t[i] and t[i + 1]
 //   sum(v)          the sum of the lanes
 //
 // The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and

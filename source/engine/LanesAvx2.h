@@ -81,6 +81,22 @@ struct Avx2
     {
         return _mm256_srai_epi32 (a, s);
     }
+    template <int s>
+    static V shl32 (V a)
+    {
+        return _mm256_slli_epi32 (a, s);
+    }
+    template <int s>
+    static V srl32 (V a)
+    {
+        return _mm256_srli_epi32 (a, s);
+    }
+    // The low 32 bits as a signed value, shifted arithmetically by s.
+    template <int s>
+    static V sextShift (V a)
+    {
+        return sext32 (sra32<s> (a));
+    }
     static V min32 (V a, V b) { return _mm256_min_epi32 (a, b); }
     static V max32 (V a, V b) { return _mm256_max_epi32 (a, b); }
     static M negative32 (V a) { return _mm256_shuffle_epi32 (_mm256_srai_epi32 (a, 31), 0xa0); }

@@ -50,19 +50,20 @@ struct Ops : L
     // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits.
     static V onePole (V s, V x, V c) { return sext32 (add (s, L::template sra<30> (mulWide (sub (x, s), c)))); }
 
-    // fx::xorshift32 of states held as unsigned 32-bit values; returns the new state.
+    // fx::xorshift32 of states held as unsigned 32-bit values (the high halves stay zero); returns the new
+    // state.
     static V xorshift (V& x)
     {
-        x = L::xorv (x, andv (L::template shl<13> (x), splat (kLow32)));
-        x = L::xorv (x, L::template srl<17> (x));
-        x = L::xorv (x, andv (L::template shl<5> (x), splat (kLow32)));
+        x = L::xorv (x, L::template shl32<13> (x));
+        x = L::xorv (x, L::template srl32<17> (x));
+        x = L::xorv (x, L::template shl32<5> (x));
         return x;
     }
     // The draw read as a signed 32-bit value, shifted arithmetically by s.
     template <int s>
     static V drawShifted (V r)
     {
-        return L::template sra<s> (sext32 (r));
+        return L::template sextShift<s> (r);
     }
 };
 
