@@ -509,8 +509,7 @@ struct ControlLanes
 
 // The control pass of up to N voices from voice j of the group (see controlPass in VoiceRender.cpp).
 template <class L>
-void controlBlock (Voice* const* voices, int count, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                   int steps) noexcept
+void controlBlock (Voice* const* voices, int count, const BlockParams& bp, GroupScratch& g, int j, int steps) noexcept
 {
     const VoiceStepContext x (bp);
     const int factor = bp.factor;
@@ -518,23 +517,14 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Voice
     for (int k = 0; k < steps; ++k)
     {
         c.step (bp, x, k);
+        L::storeFirst ((int32_t*) g.inc1 (k) + j, c.inc1, count);
+        L::storeFirst ((int32_t*) g.inc2 (k) + j, c.inc2, count);
+        L::storeFirst ((int32_t*) g.pwThreshold (k) + j, c.pwThreshold, count);
+        L::storeFirst (g.dco2Level (k) + j, c.dco2Level, count);
         L::storeFirst (g.cutoff (k) + j, c.cutoffCoef, count);
         for (int m = 1; m <= factor; ++m)
             L::storeFirst (g.gain (k * factor + m - 1) + j, c.gainAt (m, factor), count);
         c.ampGain = c.ampTarget;
-
-        const lanes::Unpacked<L> level (c.dco2Level), inc1 (c.inc1), inc2 (c.inc2), threshold (c.pwThreshold);
-        for (int b = 0; b < count; ++b)
-        {
-            VoiceChunk& chunk = chunks[b];
-            chunk.dco2Level[k] = (int32_t) level[b];
-            for (int i = k * factor; i < (k + 1) * factor; ++i)
-            {
-                chunk.inc1[i] = (uint32_t) inc1[b];
-                chunk.inc2[i] = (uint32_t) inc2[b];
-                chunk.pwThreshold[i] = (uint32_t) threshold[b];
-            }
-        }
         c.noise (bp.levelNoise, factor, g.noise (k * factor) + j, g.lanes);
     }
     c.store();
@@ -548,11 +538,10 @@ bool lanesApply (const BlockParams& bp) noexcept
 
 // The control pass of m voices, N at a time.
 template <class L>
-void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                  int steps) noexcept
+void controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int steps) noexcept
 {
     for (int b = 0; b < m; b += L::N)
-        controlBlock<L> (voices + b, m - b < L::N ? m - b : L::N, bp, chunks + b, g, j + b, steps);
+        controlBlock<L> (voices + b, m - b < L::N ? m - b : L::N, bp, g, j + b, steps);
 }
 } // namespace
 } // namespace controllanes

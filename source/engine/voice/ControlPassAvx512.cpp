@@ -35,12 +35,11 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 
 #include "ControlLanes.h"
 
-bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                        int count) noexcept
+bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
     if (! controllanes::lanesApply (bp))
         return false;
-    controllanes::controlPass<lanes::Avx512> (voices, m, bp, chunks, g, j, count);
+    controllanes::controlPass<lanes::Avx512> (voices, m, bp, g, j, count);
     return true;
 }
 
@@ -48,7 +47,7 @@ VELMOR_TARGET_END
 
 #else
 
-bool controlPassAvx512 (Voice* const*, int, const BlockParams&, VoiceChunk*, GroupScratch&, int, int) noexcept
+bool controlPassAvx512 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
 {
     return false;
 }

@@ -7,7 +7,5 @@
 #include "Voice.h"
 #include "VoiceRender.h"
 
-bool controlPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                      int count) noexcept;
-bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                        int count) noexcept;
+bool controlPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept;
+bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept;

@@ -29,12 +29,15 @@ struct ControlContext : VoiceStepContext
 };
 
 // Control step k of voice j of the group.
-inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& x, VoiceChunk& c, GroupScratch& g,
-                         int j, int k) noexcept
+inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& x, GroupScratch& g, int j,
+                         int k) noexcept
 {
     const int factor = x.factor;
     voiceStep (v, bp, x, k);
-    c.dco2Level[k] = v.dco2Level;
+    g.inc1 (k)[j] = v.inc1;
+    g.inc2 (k)[j] = v.inc2;
+    g.pwThreshold (k)[j] = v.pwThreshold;
+    g.dco2Level (k)[j] = v.dco2Level;
     g.cutoff (k)[j] = v.cutoffCoef;
     // The amplifier's gain ramps from the previous step's target to this one across the sub-samples.
     if (factor == 4)
@@ -44,28 +47,18 @@ inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& 
         for (int m = 1; m <= 2; ++m)
             g.gain (k * 2 + m - 1)[j] = interpolatedGain (v.ampGain, v.ampTarget, m, 2);
     v.ampGain = v.ampTarget;
-
-    // The values in registers: the stores into the chunk could otherwise be taken for stores into the voice.
-    const uint32_t inc1 = v.inc1, inc2 = v.inc2, threshold = v.pwThreshold;
-    for (int i = k * factor; i < (k + 1) * factor; ++i)
-    {
-        c.inc1[i] = inc1;
-        c.inc2[i] = inc2;
-        c.pwThreshold[i] = threshold;
-    }
 }
 
 // The control pass of m voices (1 … kSideBySide) from voice j of the group, step by step side by side:
 // after each step the noise of its sub-samples, drawn for all of them together.
-void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk* chunks, GroupScratch& g, int j,
-                  int count) noexcept
+void controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
     // Two voices or more step side by side in vectors where the processor has them.
     if (m > 1)
     {
-        if (cpu::useAvx512() && controlPassAvx512 (voices, m, bp, chunks, g, j, count))
+        if (cpu::useAvx512() && controlPassAvx512 (voices, m, bp, g, j, count))
             return;
-        if (cpu::useAvx2() && controlPassAvx2 (voices, m, bp, chunks, g, j, count))
+        if (cpu::useAvx2() && controlPassAvx2 (voices, m, bp, g, j, count))
             return;
     }
     const ControlContext x (bp);
@@ -75,32 +68,46 @@ void controlPass (Voice* const* voices, int m, const BlockParams& bp, VoiceChunk
     for (int k = 0; k < count; ++k)
     {
         for (int b = 0; b < m; ++b)
-            controlStep (*voices[b], bp, x, chunks[b], g, j + b, k);
+            controlStep (*voices[b], bp, x, g, j + b, k);
         drawNoise (states, m, x.levelNoise, x.factor, g.noise (k * x.factor) + j, g.lanes);
     }
 }
 
-// One oscillator over n sub-samples, free-running, or hard-synced to the master wrap fractions sync
-// (sync == nullptr: free), with the waveform and the oversampling factor constants of the loop. Where the
-// increments and thresholds hold for whole control steps (perStep), the steps in which nothing happens run
-// at once.
+// One oscillator over the n sub-samples of the chunk, free-running, or hard-synced to the master wrap
+// fractions sync (sync == nullptr: free), with the waveform and the oversampling factor constants of the
+// loop. The increments come one per step (inc[k × stride], perStep) or one per sub-sample (inc[i]); the
+// thresholds one per step (threshold[k × thresholdStride]). Where they hold for whole control steps, the
+// steps in which nothing happens run at once.
+struct Increments
+{
+    const uint32_t* inc;
+    int stride;   // between the steps' increments
+    bool perStep; // else one per sub-sample
+    const uint32_t* threshold;
+    int thresholdStride;
+};
+
 template <int W, int factor>
-void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* threshold, const int32_t* sync, int32_t* out,
-                    int32_t* wraps, int n, bool perStep) noexcept
+void runOscillator (Oscillator& osc, const Increments& x, const int32_t* sync, int32_t* out, int32_t* wraps,
+                    int n) noexcept
 {
     Oscillator o = osc;
-    for (int first = 0; first < n; first += factor)
+    for (int k = 0, first = 0; first < n; ++k, first += factor)
     {
+        const uint32_t threshold = x.threshold[k * x.thresholdStride];
+        const uint32_t stepIncrement = x.perStep ? x.inc[k * x.stride] : 0;
         bool resets = false;
         if (sync != nullptr)
             for (int i = first; i < first + factor; ++i)
                 resets = resets || sync[i] >= 0;
-        if (perStep && ! resets && quietRun<W, factor> (o, inc[first], threshold[first], out + first, wraps + first))
+        if (x.perStep && W >= 0 && ! resets
+            && quietRun<W, factor> (o, stepIncrement, threshold, out + first, wraps + first))
             continue;
         for (int i = first; i < first + factor; ++i)
         {
-            out[i] = sync == nullptr ? oscillatorStep (o, inc[i], W, threshold[i])
-                                     : syncedStep (o, inc[i], W, threshold[i], sync[i]);
+            const uint32_t increment = x.perStep ? stepIncrement : x.inc[i];
+            out[i] = sync == nullptr ? oscillatorStep (o, increment, W, threshold)
+                                     : syncedStep (o, increment, W, threshold, sync[i]);
             wraps[i] = o.wrapFraction;
         }
     }
@@ -108,70 +115,71 @@ void runOscillator (Oscillator& osc, const uint32_t* inc, const uint32_t* thresh
 }
 
 template <int factor>
-void runOscillatorOf (int waveform, Oscillator& osc, const uint32_t* inc, const uint32_t* threshold,
-                      const int32_t* sync, int32_t* out, int32_t* wraps, int n, bool perStep) noexcept
+void runOscillatorOf (int waveform, Oscillator& osc, const Increments& x, const int32_t* sync, int32_t* out,
+                      int32_t* wraps, int n) noexcept
 {
     switch (waveform)
     {
-        case wave::saw: runOscillator<wave::saw, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
-        case wave::pulse: runOscillator<wave::pulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
-        case wave::square:
-            runOscillator<wave::square, factor> (osc, inc, threshold, sync, out, wraps, n, perStep);
-            break;
-        case wave::sawPulse:
-            runOscillator<wave::sawPulse, factor> (osc, inc, threshold, sync, out, wraps, n, perStep);
-            break;
-        case wave::tri: runOscillator<wave::tri, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
-        case wave::noise: runOscillator<wave::noise, factor> (osc, inc, threshold, sync, out, wraps, n, perStep); break;
-        default: runOscillator<-1, factor> (osc, inc, threshold, sync, out, wraps, n, false); break;
+        case wave::saw: runOscillator<wave::saw, factor> (osc, x, sync, out, wraps, n); break;
+        case wave::pulse: runOscillator<wave::pulse, factor> (osc, x, sync, out, wraps, n); break;
+        case wave::square: runOscillator<wave::square, factor> (osc, x, sync, out, wraps, n); break;
+        case wave::sawPulse: runOscillator<wave::sawPulse, factor> (osc, x, sync, out, wraps, n); break;
+        case wave::tri: runOscillator<wave::tri, factor> (osc, x, sync, out, wraps, n); break;
+        case wave::noise: runOscillator<wave::noise, factor> (osc, x, sync, out, wraps, n); break;
+        default: runOscillator<-1, factor> (osc, x, sync, out, wraps, n); break;
     }
 }
 
-// The oscillator at the chunk's factor; perStep: the increments and thresholds change only between steps.
-void runOscillator (const BlockParams& bp, int waveform, Oscillator& osc, const uint32_t* inc,
-                    const uint32_t* threshold, const int32_t* sync, int32_t* out, int32_t* wraps, int n,
-                    bool perStep = true) noexcept
+// The oscillator at the chunk's factor.
+void runOscillator (const BlockParams& bp, int waveform, Oscillator& osc, const Increments& x, const int32_t* sync,
+                    int32_t* out, int32_t* wraps, int n) noexcept
 {
     if (bp.factor == 4)
-        runOscillatorOf<4> (waveform, osc, inc, threshold, sync, out, wraps, n, perStep);
+        runOscillatorOf<4> (waveform, osc, x, sync, out, wraps, n);
     else
-        runOscillatorOf<2> (waveform, osc, inc, threshold, sync, out, wraps, n, perStep);
+        runOscillatorOf<2> (waveform, osc, x, sync, out, wraps, n);
 }
 
 // Pass 2: each oscillator over all sub-samples of the chunk in turn (the coupling of the cross-
 // modulation modes and of the sub runs one way only, from the oscillator run first), then the mixer sum.
-void oscillatorPass (Voice& v, const BlockParams& bp, const VoiceChunk& c, GroupScratch& g, int j, int count) noexcept
+void oscillatorPass (Voice& v, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
     OscillatorScratch& o = g.oscillators;
     using namespace mixdetail;
     const int n = bp.factor * count;
     const int mode = bp.xmodMode;
+    const int lanes = g.lanes;
+    const Increments inc1 { g.inc1 (0) + j, lanes, true, g.pwThreshold (0) + j, lanes };
+    const Increments inc2 { g.inc2 (0) + j, lanes, true, g.pwThreshold (0) + j, lanes };
     bool dco2Runs = true;
     switch (mode)
     {
         case xmod::sync1:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, o.wrap1, o.d2, o.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, inc1, nullptr, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, inc2, o.wrap1, o.d2, o.wrap2, n);
             break;
         case xmod::sync2:
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, o.wrap2, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, inc2, nullptr, o.d2, o.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, inc1, o.wrap2, o.d1, o.wrap1, n);
             break;
         case xmod::crossMod:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
+        {
+            runOscillator (bp, bp.wave1, v.dco1, inc1, nullptr, o.d1, o.wrap1, n);
             for (int i = 0; i < n; ++i)
-                o.work[i] = modulatedIncrement (o.d1[i], bp.xmodDepth, c.inc2[i]);
-            runOscillator (bp, bp.wave2, v.dco2, o.work, c.pwThreshold, nullptr, o.d2, o.wrap2, n, false);
+                o.work[i] = modulatedIncrement (o.d1[i], bp.xmodDepth, g.inc2 (i / bp.factor)[j]);
+            const Increments modulated { o.work, 1, false, g.pwThreshold (0) + j, lanes };
+            runOscillator (bp, bp.wave2, v.dco2, modulated, nullptr, o.d2, o.wrap2, n);
             break;
+        }
         case xmod::ring:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
-            runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
+            runOscillator (bp, bp.wave1, v.dco1, inc1, nullptr, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave2, v.dco2, inc2, nullptr, o.d2, o.wrap2, n);
             break;
         default:
-            runOscillator (bp, bp.wave1, v.dco1, c.inc1, c.pwThreshold, nullptr, o.d1, o.wrap1, n);
+            runOscillator (bp, bp.wave1, v.dco1, inc1, nullptr, o.d1, o.wrap1, n);
             dco2Runs = dco2Audible (bp);
             if (dco2Runs)
-                runOscillator (bp, bp.wave2, v.dco2, c.inc2, c.pwThreshold, nullptr, o.d2, o.wrap2, n);
+                runOscillator (bp, bp.wave2, v.dco2, inc2, nullptr, o.d2, o.wrap2, n);
             break;
     }
 
@@ -182,25 +190,23 @@ void oscillatorPass (Voice& v, const BlockParams& bp, const VoiceChunk& c, Group
     const bool subRuns = bp.levelSub > 0;
     if (subRuns)
     {
-        // The sub's wrap fractions, which nothing reads, take DCO-2's place.
-        for (int i = 0; i < n; ++i)
-        {
-            o.work[i] = subIncrement (c.inc1[i], division);
-            o.threshold[i] = kSubThreshold;
-        }
-        runOscillator (bp, subWaveform (bp.subType), v.sub, o.work, o.threshold, o.subReset, o.sub, o.wrap2, n);
+        // The sub's increments, one per step; its wrap fractions, which nothing reads, take DCO-2's place.
+        for (int k = 0; k < count; ++k)
+            o.work[k] = subIncrement (g.inc1 (k)[j], division);
+        static const uint32_t threshold = kSubThreshold;
+        const Increments sub { o.work, 1, true, &threshold, 0 };
+        runOscillator (bp, subWaveform (bp.subType), v.sub, sub, o.subReset, o.sub, o.wrap2, n);
     }
 
     // The mixer sum of each sub-sample (the levels in registers: the stores into the rows could otherwise
     // be taken for stores into the block parameters).
     const int factor = bp.factor;
     const int32_t depth = bp.xmodDepth, level1 = bp.levelD1, levelSub = subRuns ? bp.levelSub : 0;
-    const int lanes = g.lanes;
     int32_t* mix = g.mix (0) + j;
     const int32_t* noise = g.noise (0) + j;
     for (int k = 0; k < count; ++k)
     {
-        const int32_t level2 = c.dco2Level[k];
+        const int32_t level2 = g.dco2Level (k)[j];
         for (int i = k * factor; i < (k + 1) * factor; ++i)
         {
             int64_t h;
@@ -225,9 +231,9 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     for (int j = 0; j < n; j += GroupScratch::kSideBySide)
     {
         const int m = n - j < GroupScratch::kSideBySide ? n - j : GroupScratch::kSideBySide;
-        controlPass (voices + j, m, bp, scratch.chunk, scratch, j, count);
+        controlPass (voices + j, m, bp, scratch, j, count);
         for (int b = 0; b < m; ++b)
-            oscillatorPass (*voices[j + b], bp, scratch.chunk[b], scratch, j + b, count);
+            oscillatorPass (*voices[j + b], bp, scratch, j + b, count);
     }
     voiceOutputPass (voices, n, scratch, bp, mixL, mixR, count);
 }

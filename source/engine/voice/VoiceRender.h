@@ -18,25 +18,14 @@
 
 #include <cstdint>
 
-// Control values of one voice for one chunk, left by the control pass for the oscillator pass.
-struct VoiceChunk
-{
-    static constexpr int kMaxSteps = 32;
-    static constexpr int kMaxSubSamples = 4 * kMaxSteps;
-
-    // DCO-2 level of each host-rate step.
-    int32_t dco2Level[kMaxSteps];
-
-    // Per sub-sample: the increments and pulse-width threshold of its step.
-    uint32_t inc1[kMaxSubSamples];
-    uint32_t inc2[kMaxSubSamples];
-    uint32_t pwThreshold[kMaxSubSamples];
-};
+// The longest chunk: host-rate steps, and sub-samples at 4x.
+constexpr int kMaxChunkSteps = 32;
+constexpr int kMaxChunkSubSamples = 4 * kMaxChunkSteps;
 
 // Scratch of the oscillator pass, which runs one voice at a time.
 struct OscillatorScratch
 {
-    static constexpr int kMaxSubSamples = VoiceChunk::kMaxSubSamples;
+    static constexpr int kMaxSubSamples = kMaxChunkSubSamples;
 
     // Oscillator outputs and wrap fractions (Q24).
     int32_t d1[kMaxSubSamples];
@@ -44,24 +33,22 @@ struct OscillatorScratch
     int32_t sub[kMaxSubSamples];
     int32_t wrap1[kMaxSubSamples];
     int32_t wrap2[kMaxSubSamples];
-    uint32_t work[kMaxSubSamples];      // modulated DCO-2 or sub increments
-    uint32_t threshold[kMaxSubSamples]; // the sub's pulse threshold
+    uint32_t work[kMaxSubSamples]; // modulated DCO-2 increments (per sub-sample) or the sub's (per step)
     int32_t subReset[kMaxSubSamples];
 };
 
 // Voices rendered side by side in the output pass.
 constexpr int kVoiceGroup = 16;
 
-// Scratch of a voice group for one chunk: the control values of the voices whose control passes run side
-// by side, the oscillator pass's scratch, and what the later passes read, one row per sub-sample (or step)
-// with voice j of the group at index j of the row. Rows are as long as the group needs (1, 2, 4, 8 or 16
-// voices), so that a small group's values stay close together.
+// Scratch of a voice group for one chunk: the oscillator pass's scratch, and what the control pass leaves
+// for the later passes, one row per sub-sample (or step) with voice j of the group at index j of the row.
+// Rows are as long as the group needs (1, 2, 4, 8 or 16 voices), so that a small group's values stay close
+// together.
 struct GroupScratch
 {
-    static constexpr int kRows = VoiceChunk::kMaxSubSamples;
+    static constexpr int kRows = kMaxChunkSubSamples;
     static constexpr int kSideBySide = 8; // voices whose control passes run step by step side by side
 
-    VoiceChunk chunk[kSideBySide];
     OscillatorScratch oscillators;
     int lanes = kVoiceGroup;
 
@@ -72,6 +59,11 @@ struct GroupScratch
     int32_t* gain (int i) noexcept { return gainValues + i * lanes; }     // amplifier gain (Q24) of sub-sample i
     int32_t* cutoff (int k) noexcept { return cutoffValues + k * lanes; } // VCF coefficient (Q30) of step k
     int32_t* noise (int i) noexcept { return noiseValues + i * lanes; }   // noise and noise floor (Q24)
+    // Of step k: the DCO increments, the pulse-width threshold (both DCOs) and the DCO-2 level (Q24).
+    uint32_t* inc1 (int k) noexcept { return inc1Values + k * lanes; }
+    uint32_t* inc2 (int k) noexcept { return inc2Values + k * lanes; }
+    uint32_t* pwThreshold (int k) noexcept { return thresholdValues + k * lanes; }
+    int32_t* dco2Level (int k) noexcept { return levelValues + k * lanes; }
     const int32_t* mix (int i) const noexcept { return mixValues + i * lanes; }
     const int32_t* gain (int i) const noexcept { return gainValues + i * lanes; }
     const int32_t* cutoff (int k) const noexcept { return cutoffValues + k * lanes; }
@@ -79,8 +71,12 @@ struct GroupScratch
 private:
     int32_t mixValues[kRows * kVoiceGroup];
     int32_t gainValues[kRows * kVoiceGroup];
-    int32_t cutoffValues[VoiceChunk::kMaxSteps * kVoiceGroup];
+    int32_t cutoffValues[kMaxChunkSteps * kVoiceGroup];
     int32_t noiseValues[kRows * kVoiceGroup];
+    uint32_t inc1Values[kMaxChunkSteps * kVoiceGroup];
+    uint32_t inc2Values[kMaxChunkSteps * kVoiceGroup];
+    uint32_t thresholdValues[kMaxChunkSteps * kVoiceGroup];
+    int32_t levelValues[kMaxChunkSteps * kVoiceGroup];
 };
 
 // Renders count host-rate steps (1 … 32) of n voices (1 … kVoiceGroup) whose chunk setup is done, adding
