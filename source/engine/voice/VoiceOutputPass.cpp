@@ -1,6 +1,7 @@
 #include "VoiceOutputPass.h"
 
 #include "CpuFeatures.h"
+#include "VectorForms.h"
 #include "FilterChain.h"
 
 namespace

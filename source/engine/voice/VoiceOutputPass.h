@@ -20,10 +20,4 @@ void voiceOutputPass (Voice* const* voices, int n, GroupScratch& scratch, const 
 void voiceOutputPassScalar (Voice* const* voices, int n, const GroupScratch& scratch, const BlockParams& bp,
                             int32_t* mixL, int32_t* mixR, int count) noexcept;
 
-// Its vector forms (OutputLanes.h), each to be called only where the processor has its instruction set and
-// for groups whose rows hold at least as many lanes as its vectors (4 for AVX2, 8 for AVX-512). They return
-// false, having added nothing, when the chunk lies beyond the range they compute exactly in.
-bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
-                          int32_t* mixR, int count) noexcept;
-bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
-                            int32_t* mixR, int count) noexcept;
+// Its vector forms are declared in VectorForms.h.

@@ -2,8 +2,8 @@
 
 #include "VoiceOutputPass.h"
 
-#include "ControlPassForms.h"
 #include "CpuFeatures.h"
+#include "VectorForms.h"
 #include "Drift.h"
 #include "FixedPoint.h"
 #include "Lfo.h"

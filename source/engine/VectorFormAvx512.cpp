@@ -1,16 +1,19 @@
-// The control pass in its AVX-512 form (eight voices per vector).
+// The AVX-512 form of the engine's vector stages: eight lanes per vector.
 
-#include "ControlPassForms.h"
+#include "VectorForms.h"
 
 #include "CpuFeatures.h"
 
 #if VELMOR_HAS_AVX2_DISPATCH
 
-// What the lanes' code calls, compiled for every processor.
+// Everything the stages call from the plain code, included first so that it is compiled for every
+// processor; only what follows the target pragma is compiled for this instruction set.
+#include "Amplifier.h"
 #include "BlockParams.h"
 #include "Drift.h"
 #include "DspTables.h"
 #include "Envelope.h"
+#include "FilterChain.h"
 #include "FixedPoint.h"
 #include "Lfo.h"
 #include "Oscillator.h"
@@ -34,6 +37,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 #include "LanesAvx512.h"
 
 #include "ControlLanes.h"
+#include "OutputLanes.h"
 
 bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
@@ -43,11 +47,22 @@ bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, Grou
     return true;
 }
 
+bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                          int32_t* mixR, int count) noexcept
+{
+    return outputlanes::outputPass<lanes::Avx512> (voices, n, g, bp, mixL, mixR, count);
+}
+
 VELMOR_TARGET_END
 
 #else
 
 bool controlPassAvx512 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
+{
+    return false;
+}
+
+bool voiceOutputPassAvx512 (Voice* const*, int, GroupScratch&, const BlockParams&, int32_t*, int32_t*, int) noexcept
 {
     return false;
 }
