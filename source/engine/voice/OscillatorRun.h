@@ -55,3 +55,43 @@ inline bool quietRun (Oscillator& osc, uint32_t increment, uint32_t threshold, i
     osc.phase = (uint32_t) end;
     return true;
 }
+
+// One control step of an oscillator: the factor sub-samples from out and wraps at the step's increment and
+// threshold, free-running or hard-synced to the master wrap fractions sync (nullptr: free); at once where
+// nothing happens in the step, else sub-sample by sub-sample.
+template <int W, int factor>
+inline void oscillatorStepRun (Oscillator& o, uint32_t increment, uint32_t threshold, const int32_t* sync, int32_t* out,
+                               int32_t* wraps) noexcept
+{
+    bool resets = false;
+    if (sync != nullptr)
+        for (int m = 0; m < factor; ++m)
+            resets = resets || sync[m] >= 0;
+    if (W >= 0 && ! resets && quietRun<W, factor> (o, increment, threshold, out, wraps))
+        return;
+    for (int m = 0; m < factor; ++m)
+    {
+        out[m] = sync == nullptr ? oscillatorStep (o, increment, W, threshold)
+                                 : syncedStep (o, increment, W, threshold, sync[m]);
+        wraps[m] = o.wrapFraction;
+    }
+}
+
+// The same with the waveform chosen at run time.
+template <int factor>
+inline void oscillatorStepRunOf (int waveform, Oscillator& o, uint32_t increment, uint32_t threshold,
+                                 const int32_t* sync, int32_t* out, int32_t* wraps) noexcept
+{
+    switch (waveform)
+    {
+        case wave::saw: oscillatorStepRun<wave::saw, factor> (o, increment, threshold, sync, out, wraps); break;
+        case wave::pulse: oscillatorStepRun<wave::pulse, factor> (o, increment, threshold, sync, out, wraps); break;
+        case wave::square: oscillatorStepRun<wave::square, factor> (o, increment, threshold, sync, out, wraps); break;
+        case wave::sawPulse:
+            oscillatorStepRun<wave::sawPulse, factor> (o, increment, threshold, sync, out, wraps);
+            break;
+        case wave::tri: oscillatorStepRun<wave::tri, factor> (o, increment, threshold, sync, out, wraps); break;
+        case wave::noise: oscillatorStepRun<wave::noise, factor> (o, increment, threshold, sync, out, wraps); break;
+        default: oscillatorStepRun<-1, factor> (o, increment, threshold, sync, out, wraps); break;
+    }
+}

@@ -95,19 +95,16 @@ void runOscillator (Oscillator& osc, const Increments& x, const int32_t* sync, i
     for (int k = 0, first = 0; first < n; ++k, first += factor)
     {
         const uint32_t threshold = x.threshold[k * x.thresholdStride];
-        const uint32_t stepIncrement = x.perStep ? x.inc[k * x.stride] : 0;
-        bool resets = false;
-        if (sync != nullptr)
-            for (int i = first; i < first + factor; ++i)
-                resets = resets || sync[i] >= 0;
-        if (x.perStep && W >= 0 && ! resets
-            && quietRun<W, factor> (o, stepIncrement, threshold, out + first, wraps + first))
+        if (x.perStep)
+        {
+            oscillatorStepRun<W, factor> (o, x.inc[k * x.stride], threshold, sync == nullptr ? nullptr : sync + first,
+                                          out + first, wraps + first);
             continue;
+        }
         for (int i = first; i < first + factor; ++i)
         {
-            const uint32_t increment = x.perStep ? stepIncrement : x.inc[i];
-            out[i] = sync == nullptr ? oscillatorStep (o, increment, W, threshold)
-                                     : syncedStep (o, increment, W, threshold, sync[i]);
+            out[i] = sync == nullptr ? oscillatorStep (o, x.inc[i], W, threshold)
+                                     : syncedStep (o, x.inc[i], W, threshold, sync[i]);
             wraps[i] = o.wrapFraction;
         }
     }
