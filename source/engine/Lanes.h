@@ -5,6 +5,7 @@
 //
 //   L::V            N lanes                      L::M            a mask of lanes
 //   splat(x)        x in every lane              select(m, a, b) a where m, else b
+//   loadFirst(p, n), loadFirstU(p, n)   the first n values only, the other lanes 0
 //   load(p)         N int32 values, widened      loadU(p)        N uint32 values, widened
 //   store(p, v)     the low 32 bits of N lanes   storeFirst(p, v, n) of the first n lanes only
 //   add, sub        64-bit sums                  mul(a, b)       the exact product of two lanes that hold

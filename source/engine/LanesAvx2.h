@@ -22,6 +22,16 @@ struct Avx2
     static V zero() { return _mm256_setzero_si256(); }
     static V load (const int32_t* p) { return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
     static V loadU (const uint32_t* p) { return _mm256_cvtepu32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
+    static __m128i firstOf4 (int n) { return _mm_cmpgt_epi32 (_mm_set1_epi32 (n), _mm_setr_epi32 (0, 1, 2, 3)); }
+    // The first n values only (the other lanes hold 0; nothing beyond them is read).
+    static V loadFirst (const int32_t* p, int n)
+    {
+        return _mm256_cvtepi32_epi64 (_mm_maskload_epi32 (p, firstOf4 (n)));
+    }
+    static V loadFirstU (const uint32_t* p, int n)
+    {
+        return _mm256_cvtepu32_epi64 (_mm_maskload_epi32 ((const int*) p, firstOf4 (n)));
+    }
     static V load64 (const int64_t* p) { return _mm256_loadu_si256 ((const V*) p); }
     static void store64 (int64_t* p, V v) { _mm256_storeu_si256 ((V*) p, v); }
     static __m128i low32 (V v)
@@ -29,11 +39,7 @@ struct Avx2
         return _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (v, _mm256_setr_epi32 (0, 2, 4, 6, 1, 3, 5, 7)));
     }
     static void store (int32_t* p, V v) { _mm_storeu_si128 ((__m128i*) p, low32 (v)); }
-    static void storeFirst (int32_t* p, V v, int n)
-    {
-        const __m128i mask = _mm_cmpgt_epi32 (_mm_set1_epi32 (n), _mm_setr_epi32 (0, 1, 2, 3));
-        _mm_maskstore_epi32 (p, mask, low32 (v));
-    }
+    static void storeFirst (int32_t* p, V v, int n) { _mm_maskstore_epi32 (p, firstOf4 (n), low32 (v)); }
 
     static V add (V a, V b) { return _mm256_add_epi64 (a, b); }
     static V sub (V a, V b) { return _mm256_sub_epi64 (a, b); }

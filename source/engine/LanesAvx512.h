@@ -22,6 +22,15 @@ struct Avx512
     static V zero() { return _mm512_setzero_si512(); }
     static V load (const int32_t* p) { return _mm512_cvtepi32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
     static V loadU (const uint32_t* p) { return _mm512_cvtepu32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
+    // The first n values only (the other lanes hold 0; nothing beyond them is read).
+    static V loadFirst (const int32_t* p, int n)
+    {
+        return _mm512_cvtepi32_epi64 (_mm256_maskz_loadu_epi32 (firstLanes (n), p));
+    }
+    static V loadFirstU (const uint32_t* p, int n)
+    {
+        return _mm512_cvtepu32_epi64 (_mm256_maskz_loadu_epi32 (firstLanes (n), p));
+    }
     static V load64 (const int64_t* p) { return _mm512_loadu_si512 (p); }
     static void store64 (int64_t* p, V v) { _mm512_storeu_si512 (p, v); }
     static void store (int32_t* p, V v) { _mm256_storeu_si256 ((__m256i*) p, _mm512_cvtepi64_epi32 (v)); }

@@ -16,7 +16,9 @@
 #include "FilterChain.h"
 #include "FixedPoint.h"
 #include "Lfo.h"
+#include "Mixer.h"
 #include "Oscillator.h"
+#include "OscillatorRun.h"
 #include "Voice.h"
 #include "VoiceControl.h"
 #include "VoiceRender.h"
@@ -30,6 +32,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX2)
 #include "LanesAvx2.h"
 
 #include "ControlLanes.h"
+#include "OscillatorLanes.h"
 #include "OutputLanes.h"
 
 bool controlPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
@@ -38,6 +41,11 @@ bool controlPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupS
         return false;
     controllanes::controlPass<lanes::Avx2> (voices, m, bp, g, j, count);
     return true;
+}
+
+bool oscillatorPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
+{
+    return oscillatorlanes::oscillatorPass<lanes::Avx2> (voices, m, bp, g, j, count);
 }
 
 bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
@@ -51,6 +59,11 @@ VELMOR_TARGET_END
 #else
 
 bool controlPassAvx2 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
+{
+    return false;
+}
+
+bool oscillatorPassAvx2 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
 {
     return false;
 }

@@ -16,7 +16,9 @@
 #include "FilterChain.h"
 #include "FixedPoint.h"
 #include "Lfo.h"
+#include "Mixer.h"
 #include "Oscillator.h"
+#include "OscillatorRun.h"
 #include "Voice.h"
 #include "VoiceControl.h"
 #include "VoiceRender.h"
@@ -37,6 +39,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 #include "LanesAvx512.h"
 
 #include "ControlLanes.h"
+#include "OscillatorLanes.h"
 #include "OutputLanes.h"
 
 bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
@@ -47,8 +50,14 @@ bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, Grou
     return true;
 }
 
+bool oscillatorPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j,
+                           int count) noexcept
+{
+    return oscillatorlanes::oscillatorPass<lanes::Avx512> (voices, m, bp, g, j, count);
+}
+
 bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
-                          int32_t* mixR, int count) noexcept
+                            int32_t* mixR, int count) noexcept
 {
     return outputlanes::outputPass<lanes::Avx512> (voices, n, g, bp, mixL, mixR, count);
 }
@@ -58,6 +67,11 @@ VELMOR_TARGET_END
 #else
 
 bool controlPassAvx512 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
+{
+    return false;
+}
+
+bool oscillatorPassAvx512 (Voice* const*, int, const BlockParams&, GroupScratch&, int, int) noexcept
 {
     return false;
 }

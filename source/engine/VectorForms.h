@@ -14,6 +14,13 @@
 bool controlPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept;
 bool controlPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept;
 
+// The oscillator pass with X-MOD OFF of m voices from voice j of the group (VoiceRender.cpp,
+// OscillatorLanes.h).
+bool oscillatorPassAvx2 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j,
+                         int count) noexcept;
+bool oscillatorPassAvx512 (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j,
+                           int count) noexcept;
+
 // The output pass of a group whose rows hold at least as many lanes as the form's vectors, 4 or 8
 // (VoiceOutputPass.h, OutputLanes.h).
 bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,

@@ -217,6 +217,17 @@ void oscillatorPass (Voice& v, const BlockParams& bp, GroupScratch& g, int j, in
     }
 }
 
+// The oscillator pass of m voices side by side in vectors, where the processor has them and the pass
+// applies (X-MOD OFF, no NOISE waveform); false otherwise.
+bool oscillatorPassInVectors (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j,
+                              int count) noexcept
+{
+    if (cpu::useAvx512())
+        return oscillatorPassAvx512 (voices, m, bp, g, j, count);
+    if (cpu::useAvx2())
+        return oscillatorPassAvx2 (voices, m, bp, g, j, count);
+    return false;
+}
 } // namespace
 
 void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
@@ -229,6 +240,8 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     {
         const int m = n - j < GroupScratch::kSideBySide ? n - j : GroupScratch::kSideBySide;
         controlPass (voices + j, m, bp, scratch, j, count);
+        if (m > 1 && oscillatorPassInVectors (voices + j, m, bp, scratch, j, count))
+            continue;
         for (int b = 0; b < m; ++b)
             oscillatorPass (*voices[j + b], bp, scratch, j + b, count);
     }
