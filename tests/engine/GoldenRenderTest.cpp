@@ -348,7 +348,7 @@ protected:
 TEST_P (GoldenRender, DigestOfTheRenderIsUnchanged)
 {
     if (cpu::form() != std::get<0> (GetParam()))
-        GTEST_SKIP() << "this processor lacks the instruction set of this form";
+        GTEST_SKIP() << "this processor has no " << (std::get<0> (GetParam()) == Form::avx2 ? "AVX2" : "AVX-512");
     const Scenario& s = scenarios()[std::get<1> (GetParam())];
     const Rendered r = renderScenario (s);
     char text[32];

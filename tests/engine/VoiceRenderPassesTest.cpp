@@ -87,7 +87,7 @@ protected:
 TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
 {
     if (cpu::form() != std::get<0> (GetParam()))
-        GTEST_SKIP() << "this processor lacks the instruction set of this form";
+        GTEST_SKIP() << "this processor has no " << (std::get<0> (GetParam()) == Form::avx2 ? "AVX2" : "AVX-512");
     const Case& c = std::get<1> (GetParam());
     for (int oversampling : { 2, 4 })
     {
