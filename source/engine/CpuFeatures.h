@@ -5,33 +5,28 @@
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #define VELMOR_HAS_AVX2_DISPATCH 1
-#define VELMOR_TARGET_AVX2 __attribute__ ((target ("avx2")))
-#define VELMOR_ALWAYS_INLINE inline __attribute__ ((always_inline))
-// A small helper of the AVX2 forms, always inlined into them.
-#define VELMOR_AVX2_INLINE VELMOR_TARGET_AVX2 __attribute__ ((always_inline)) inline
 
-// Everything between a BEGIN and its END is compiled for that instruction set: the vector forms are
-// written once over a lane type (Lanes.h) and compiled under each of these in a file of their own.
 // The helpers of a vector form, always inlined into the loop that calls them.
 #define VELMOR_LANE_INLINE __attribute__ ((always_inline))
+
+// Everything between a BEGIN and its END is compiled for that instruction set: the vector forms are
+// written once over a lane type (Lanes.h) and compiled under each of these in a file of their own
+// (VectorFormAvx2.cpp, VectorFormAvx512.cpp). What they call from the plain code must be included before
+// the BEGIN, so that it stays compiled for every processor.
 #define VELMOR_ISA_AVX2 "avx2"
 #define VELMOR_ISA_AVX512 "avx2,avx512f,avx512bw,avx512dq,avx512vl"
-#if defined(__clang__)
 #define VELMOR_PRAGMA(text) _Pragma (#text)
+#if defined(__clang__)
 #define VELMOR_TARGET_BEGIN(isa)                                                                                       \
     VELMOR_PRAGMA (clang attribute push (__attribute__ ((target (isa))), apply_to = function))
 #define VELMOR_TARGET_END VELMOR_PRAGMA (clang attribute pop)
 #else
-#define VELMOR_PRAGMA(text) _Pragma (#text)
 #define VELMOR_TARGET_BEGIN(isa) VELMOR_PRAGMA (GCC push_options) VELMOR_PRAGMA (GCC target (isa))
 #define VELMOR_TARGET_END VELMOR_PRAGMA (GCC pop_options)
 #endif
 
 #else
 #define VELMOR_HAS_AVX2_DISPATCH 0
-#define VELMOR_TARGET_AVX2
-#define VELMOR_ALWAYS_INLINE inline
-#define VELMOR_AVX2_INLINE inline
 #define VELMOR_LANE_INLINE
 #endif
 

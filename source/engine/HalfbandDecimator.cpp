@@ -1,6 +1,7 @@
 #include "HalfbandDecimator.h"
 
 #include "CpuFeatures.h"
+#include "VectorForms.h"
 #include "FixedPoint.h"
 
 #include <cmath>
@@ -63,9 +64,10 @@ int32_t HalfbandDecimator::coefficientAt (int offset) const noexcept
 namespace
 {
 // The two channels' sums of the centre sample × 2^29 and the taps × their window, wrapping in 64 bits,
-// shifted and saturated to 32 bits. Integer sums in any order, so every compiled form agrees.
-VELMOR_ALWAYS_INLINE void dotStereo (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
-                                     int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
+// shifted and saturated to 32 bits. Integer sums in any order, so every compiled form agrees (the vector
+// forms: DecimatorLanes.h).
+void dotStereo (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count, int32_t centreL,
+                int32_t centreR, int32_t& outL, int32_t& outR) noexcept
 {
     uint64_t accL = (uint64_t) ((int64_t) centreL * (1 << 29));
     uint64_t accR = (uint64_t) ((int64_t) centreR * (1 << 29));
@@ -76,18 +78,6 @@ VELMOR_ALWAYS_INLINE void dotStereo (const int32_t* coefs, const int32_t* window
     }
     outL = fx::clamp32 ((int64_t) accL >> 30);
     outR = fx::clamp32 ((int64_t) accR >> 30);
-}
-
-void dotStereoBaseline (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
-                        int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
-{
-    dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
-}
-
-VELMOR_TARGET_AVX2 void dotStereoAvx2 (const int32_t* coefs, const int32_t* windowL, const int32_t* windowR, int count,
-                                       int32_t centreL, int32_t centreR, int32_t& outL, int32_t& outR) noexcept
-{
-    dotStereo (coefs, windowL, windowR, count, centreL, centreR, outL, outR);
 }
 } // namespace
 
@@ -104,9 +94,13 @@ void HalfbandDecimator::processBlock (const int32_t* inL, const int32_t* inR, in
         centreL[centreDelay + n] = inL[2 * n + 1 - first];
         centreR[centreDelay + n] = inR[2 * n + 1 - first];
     }
-    const auto dot = cpu::useAvx2() ? dotStereoAvx2 : dotStereoBaseline;
-    for (int n = 0; n < count; ++n)
-        dot (coefs, tapsL + n, tapsR + n, numCoefs, centreL[n], centreR[n], outL[n], outR[n]);
+    if (cpu::useAvx512())
+        decimatorDotsAvx512 (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
+    else if (cpu::useAvx2())
+        decimatorDotsAvx2 (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
+    else
+        for (int n = 0; n < count; ++n)
+            dotStereo (coefs, tapsL + n, tapsR + n, numCoefs, centreL[n], centreR[n], outL[n], outR[n]);
     for (int j = 0; j < keepTaps; ++j)
     {
         tapsL[j] = tapsL[count + j];

@@ -32,6 +32,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX2)
 #include "LanesAvx2.h"
 
 #include "ControlLanes.h"
+#include "DecimatorLanes.h"
 #include "OscillatorLanes.h"
 #include "OutputLanes.h"
 
@@ -54,6 +55,13 @@ bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const Bl
     return outputlanes::outputPass<lanes::Avx2> (voices, n, g, bp, mixL, mixR, count);
 }
 
+void decimatorDotsAvx2 (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR,
+                        const int32_t* centreL, const int32_t* centreR, int32_t* outL, int32_t* outR,
+                        int count) noexcept
+{
+    decimatorlanes::dots<lanes::Avx2> (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
+}
+
 VELMOR_TARGET_END
 
 #else
@@ -71,6 +79,11 @@ bool oscillatorPassAvx2 (Voice* const*, int, const BlockParams&, GroupScratch&, 
 bool voiceOutputPassAvx2 (Voice* const*, int, GroupScratch&, const BlockParams&, int32_t*, int32_t*, int) noexcept
 {
     return false;
+}
+
+void decimatorDotsAvx2 (const int32_t*, int, const int32_t*, const int32_t*, const int32_t*, const int32_t*, int32_t*,
+                        int32_t*, int) noexcept
+{
 }
 
 #endif

@@ -39,6 +39,7 @@ VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512)
 #include "LanesAvx512.h"
 
 #include "ControlLanes.h"
+#include "DecimatorLanes.h"
 #include "OscillatorLanes.h"
 #include "OutputLanes.h"
 
@@ -62,6 +63,13 @@ bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& g, const 
     return outputlanes::outputPass<lanes::Avx512> (voices, n, g, bp, mixL, mixR, count);
 }
 
+void decimatorDotsAvx512 (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR,
+                          const int32_t* centreL, const int32_t* centreR, int32_t* outL, int32_t* outR,
+                          int count) noexcept
+{
+    decimatorlanes::dots<lanes::Avx512> (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
+}
+
 VELMOR_TARGET_END
 
 #else
@@ -79,6 +87,11 @@ bool oscillatorPassAvx512 (Voice* const*, int, const BlockParams&, GroupScratch&
 bool voiceOutputPassAvx512 (Voice* const*, int, GroupScratch&, const BlockParams&, int32_t*, int32_t*, int) noexcept
 {
     return false;
+}
+
+void decimatorDotsAvx512 (const int32_t*, int, const int32_t*, const int32_t*, const int32_t*, const int32_t*, int32_t*,
+                          int32_t*, int) noexcept
+{
 }
 
 #endif

@@ -27,3 +27,11 @@ bool voiceOutputPassAvx2 (Voice* const* voices, int n, GroupScratch& g, const Bl
                           int32_t* mixR, int count) noexcept;
 bool voiceOutputPassAvx512 (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
                             int32_t* mixR, int count) noexcept;
+
+// The half-band decimators' dot products of count output samples (HalfbandDecimator.cpp, DecimatorLanes.h).
+void decimatorDotsAvx2 (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR,
+                        const int32_t* centreL, const int32_t* centreR, int32_t* outL, int32_t* outR,
+                        int count) noexcept;
+void decimatorDotsAvx512 (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR,
+                          const int32_t* centreL, const int32_t* centreR, int32_t* outL, int32_t* outR,
+                          int count) noexcept;

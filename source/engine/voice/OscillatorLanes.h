@@ -211,19 +211,22 @@ void oscillatorBlock (Voice* const* voices, int count, const BlockParams& bp, Gr
 
         // The voices with an event in this step. A reset of the sub follows a wrap of DCO-1.
         const V phase1 = L::load64 (dco1.phase);
-        M events = R::event (bp.wave1, phase1, L::add (phase1, L::template shl<factor == 4 ? 2 : 1> (inc1)), threshold);
+        M events =
+            R::event (bp.wave1, phase1, L::add (phase1, L::template shl < factor == 4 ? 2 : 1 > (inc1)), threshold);
         if (dco2Runs)
         {
             const V phase2 = L::load64 (dco2.phase);
-            events = L::orm (events, R::event (bp.wave2, phase2,
-                                               L::add (phase2, L::template shl<factor == 4 ? 2 : 1> (inc2)), threshold));
+            events = L::orm (events,
+                             R::event (bp.wave2, phase2,
+                                       L::add (phase2, L::template shl < factor == 4 ? 2 : 1 > (inc2)), threshold));
         }
         if (subRuns)
         {
             const V phase3 = L::load64 (sub.phase);
-            events = L::orm (events, R::event (subWave, phase3,
-                                               L::add (phase3, L::template shl<factor == 4 ? 2 : 1> (subInc)),
-                                               subThreshold));
+            events =
+                L::orm (events,
+                        R::event (subWave, phase3, L::add (phase3, L::template shl < factor == 4 ? 2 : 1 > (subInc)),
+                                  subThreshold));
         }
         events = L::andm (events, active);
 
@@ -257,8 +260,8 @@ void oscillatorBlock (Voice* const* voices, int count, const BlockParams& bp, Gr
                 {
                     takenSub = v.sub;
                     sub.take (b, takenSub);
-                    oscillatorStepRunOf<factor> (subWave, takenSub, (uint32_t) is[b], mixdetail::kSubThreshold,
-                                                 resets, plainSub[b], scratch);
+                    oscillatorStepRunOf<factor> (subWave, takenSub, (uint32_t) is[b], mixdetail::kSubThreshold, resets,
+                                                 plainSub[b], scratch);
                 }
                 // Kept apart until the vectors below have moved every lane on.
                 v.dco1 = taken1;
