@@ -3,21 +3,25 @@
 // L::N voices at a time; each lane holds one voice's value as a signed 64-bit integer, so that the stage
 // reads like its plain reference, which forms the same values in 32 and 64 bits.
 //
-//   L::V            N lanes                      L::M            a mask of lanes
-//   splat(x)        x in every lane              select(m, a, b) a where m, else b
-//   loadFirst(p, n), loadFirstU(p, n)   the first n values only, the other lanes 0
-//   load(p)         N int32 values, widened      loadU(p)        N uint32 values, widened
-//   store(p, v)     the low 32 bits of N lanes   storeFirst(p, v, n) of the first n lanes only
-//   add, sub        64-bit sums                  mul(a, b)       the exact product of two lanes that hold
-//   mulWide(a, b)   the low 64 bits of a product                 32-bit signed values
-//   sra<s>, srl<s>, shl<s>   shifts by a constant; srlv, sllv by each lane's own count (0 … 63)
-//   andv, orv, xorv bitwise                      sext32(v)       the low 32 bits as a signed value
-//   gt, lt, eq      signed comparisons           any(m)          true when a lane of m is set
-//   minv, maxv      signed                       gather(t, i)    t[i] of each lane, widened (U: unsigned)
-//   mulU(a, b)      the product of the low 32 bits read as unsigned values
-//   sra32, shl32, srl32, min32, max32, negative32   of each lane's low 32 bits (and high 32 bits) apart
-//   sextShift<s>(v) the low 32 bits as a signed value, shifted by s      gatherPairs(t, i)   t[i] and t[i + 1]
-//   sum(v)          the sum of the lanes
+//   L::N, L::V, L::M       the lanes per vector, a vector, a mask of lanes
+//   splat(x), zero()       x (0) in every lane
+//   load(p), load64(p)     N int32 values widened, N int64 values
+//   loadFirst(p, n), loadFirstU(p, n)   the first n int32 (uint32) values widened, the other lanes 0
+//   store(p, v)            the low 32 bits of N lanes; storeFirst(p, v, n) of the first n lanes only
+//   store64(p, v)          N int64 values
+//   add, sub               64-bit sums
+//   mul(a, b)              the exact product of lanes that hold 32-bit signed values
+//   mulU(a, b)             the product of the low 32 bits read as unsigned values
+//   mulWide(a, b)          the low 64 bits of the product of 64-bit lanes
+//   sra<s>, srl<s>, shl<s> 64-bit shifts by a constant; srlv, sllv by each lane's own count
+//   sra32, shl32, srl32, min32, max32   on the low and the high 32 bits of each lane apart
+//   sext32(v)              the low 32 bits as a signed value; sextShift<s>(v) that shifted by s
+//   andv, xorv             bitwise
+//   gt, lt, eq, negative32 masks of signed comparisons (negative32: the low 32 bits' sign)
+//   andm, orm, notm, firstLanes(n), any(m), lane(m, j)   masks
+//   select(m, a, b)        a where m, else b; minv, maxv signed
+//   gatherPairs(t, i)      t[i] in the low and t[i + 1] in the high 32 bits of each lane
+//   sum(v)                 the sum of the lanes
 //
 // The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and
 // VELMOR_TARGET_END of their instruction set, in files of their own, and are chosen at run time

@@ -21,7 +21,6 @@ struct Avx2
     static V splat (int64_t x) { return _mm256_set1_epi64x (x); }
     static V zero() { return _mm256_setzero_si256(); }
     static V load (const int32_t* p) { return _mm256_cvtepi32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
-    static V loadU (const uint32_t* p) { return _mm256_cvtepu32_epi64 (_mm_loadu_si128 ((const __m128i*) p)); }
     static __m128i firstOf4 (int n) { return _mm_cmpgt_epi32 (_mm_set1_epi32 (n), _mm_setr_epi32 (0, 1, 2, 3)); }
     // The first n values only (the other lanes hold 0; nothing beyond them is read).
     static V loadFirst (const int32_t* p, int n)
@@ -74,7 +73,6 @@ struct Avx2
     static V srlv (V a, V n) { return _mm256_srlv_epi64 (a, n); }
     static V sllv (V a, V n) { return _mm256_sllv_epi64 (a, n); }
     static V andv (V a, V b) { return _mm256_and_si256 (a, b); }
-    static V orv (V a, V b) { return _mm256_or_si256 (a, b); }
     static V xorv (V a, V b) { return _mm256_xor_si256 (a, b); }
     static V sext32 (V a)
     {
@@ -127,14 +125,6 @@ struct Avx2
     static V minv (V a, V b) { return select (gt (a, b), b, a); }
     static V maxv (V a, V b) { return select (gt (a, b), a, b); }
 
-    static V gather (const int32_t* table, V index)
-    {
-        return _mm256_cvtepi32_epi64 (_mm256_i64gather_epi32 ((const int*) table, index, 4));
-    }
-    static V gatherU (const uint32_t* table, V index)
-    {
-        return _mm256_cvtepu32_epi64 (_mm256_i64gather_epi32 ((const int*) table, index, 4));
-    }
     // table[i] in the low and table[i + 1] in the high half of each lane.
     static V gatherPairs (const int32_t* table, V index)
     {

@@ -21,7 +21,6 @@ struct Avx512
     static V splat (int64_t x) { return _mm512_set1_epi64 (x); }
     static V zero() { return _mm512_setzero_si512(); }
     static V load (const int32_t* p) { return _mm512_cvtepi32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
-    static V loadU (const uint32_t* p) { return _mm512_cvtepu32_epi64 (_mm256_loadu_si256 ((const __m256i*) p)); }
     // The first n values only (the other lanes hold 0; nothing beyond them is read).
     static V loadFirst (const int32_t* p, int n)
     {
@@ -59,7 +58,6 @@ struct Avx512
     static V srlv (V a, V n) { return _mm512_srlv_epi64 (a, n); }
     static V sllv (V a, V n) { return _mm512_sllv_epi64 (a, n); }
     static V andv (V a, V b) { return _mm512_and_si512 (a, b); }
-    static V orv (V a, V b) { return _mm512_or_si512 (a, b); }
     static V xorv (V a, V b) { return _mm512_xor_si512 (a, b); }
     static V sext32 (V a) { return _mm512_srai_epi64 (_mm512_slli_epi64 (a, 32), 32); }
 
@@ -105,14 +103,6 @@ struct Avx512
     static V minv (V a, V b) { return _mm512_min_epi64 (a, b); }
     static V maxv (V a, V b) { return _mm512_max_epi64 (a, b); }
 
-    static V gather (const int32_t* table, V index)
-    {
-        return _mm512_cvtepi32_epi64 (_mm512_i64gather_epi32 (index, table, 4));
-    }
-    static V gatherU (const uint32_t* table, V index)
-    {
-        return _mm512_cvtepu32_epi64 (_mm512_i64gather_epi32 (index, table, 4));
-    }
     // table[i] in the low and table[i + 1] in the high half of each lane.
     static V gatherPairs (const int32_t* table, V index) { return _mm512_i64gather_epi64 (index, table, 4); }
 };
