@@ -21,7 +21,7 @@
 //   andm, orm, notm, firstLanes(n), any(m), lane(m, j)   masks
 //   select(m, a, b)        a where m, else b; minv, maxv signed
 //   gatherPairs(t, i)      t[i] in the low and t[i + 1] in the high 32 bits of each lane
-//   sum(v)                 the sum of the lanes
+//   sum(v)                 the sum of the lanes; sum32Pair(a, b) the 32-bit sums of a's and b's low halves
 //
 // The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and
 // VELMOR_TARGET_END of their instruction set, in files of their own, and are chosen at run time

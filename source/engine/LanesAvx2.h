@@ -112,6 +112,16 @@ struct Avx2
         return _mm_cvtsi128_si64 (_mm_add_epi64 (s, _mm_unpackhi_epi64 (s, s)));
     }
 
+    // The sums of the lanes' low 32 bits of a and of b, each wrapping at 32 bits: a's in the low, b's in the
+    // high half.
+    static uint64_t sum32Pair (V a, V b)
+    {
+        const V both = _mm256_blend_epi32 (a, _mm256_slli_epi64 (b, 32), 0xaa);
+        __m128i s = _mm_add_epi32 (_mm256_castsi256_si128 (both), _mm256_extracti128_si256 (both, 1));
+        s = _mm_add_epi32 (s, _mm_unpackhi_epi64 (s, s));
+        return (uint64_t) _mm_cvtsi128_si64 (s);
+    }
+
     static M gt (V a, V b) { return _mm256_cmpgt_epi64 (a, b); }
     static M lt (V a, V b) { return _mm256_cmpgt_epi64 (b, a); }
     static M eq (V a, V b) { return _mm256_cmpeq_epi64 (a, b); }

@@ -90,6 +90,17 @@ struct Avx512
     // The sum of the lanes.
     static int64_t sum (V a) { return _mm512_reduce_add_epi64 (a); }
 
+    // The sums of the lanes' low 32 bits of a and of b, each wrapping at 32 bits: a's in the low, b's in the
+    // high half.
+    static uint64_t sum32Pair (V a, V b)
+    {
+        const V both = _mm512_mask_blend_epi32 (0xaaaa, a, _mm512_slli_epi64 (b, 32));
+        const __m256i s256 = _mm256_add_epi32 (_mm512_castsi512_si256 (both), _mm512_extracti64x4_epi64 (both, 1));
+        __m128i s = _mm_add_epi32 (_mm256_castsi256_si128 (s256), _mm256_extracti128_si256 (s256, 1));
+        s = _mm_add_epi32 (s, _mm_unpackhi_epi64 (s, s));
+        return (uint64_t) _mm_cvtsi128_si64 (s);
+    }
+
     static M gt (V a, V b) { return _mm512_cmpgt_epi64_mask (a, b); }
     static M lt (V a, V b) { return _mm512_cmplt_epi64_mask (a, b); }
     static M eq (V a, V b) { return _mm512_cmpeq_epi64_mask (a, b); }

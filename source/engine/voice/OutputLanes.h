@@ -231,8 +231,9 @@ struct Pass
                     right = L::add (right, mulShift<24> (o[h], states[h].panRight));
                 }
                 // The lanes' low halves summed: the 32-bit sums of the plain pass, wrapped alike.
-                mixL[i] = (int32_t) ((uint32_t) mixL[i] + (uint32_t) L::sum (left));
-                mixR[i] = (int32_t) ((uint32_t) mixR[i] + (uint32_t) L::sum (right));
+                const uint64_t sums = L::sum32Pair (left, right);
+                mixL[i] = (int32_t) ((uint32_t) mixL[i] + (uint32_t) sums);
+                mixR[i] = (int32_t) ((uint32_t) mixR[i] + (uint32_t) (sums >> 32));
             }
         }
 
