@@ -422,16 +422,15 @@ struct ControlLanes
     // voiceControlStep.
     void controlValues (const BlockParams& bp) noexcept
     {
-        using S = O;
-        const V env = S::mulQ24 (pick (bp.pitchEnvSource), pitchEnvVelocity);
-        const V base = S::add (S::add (S::add (pitch, S::splat (bp.bend)), S::add (unisonDetune, pitchTolerance)),
-                               S::add (commonDrift, S::mulQ24 (lfoRaw, S::splat (bp.vibratoDepth))));
-        const V pitch1 = S::add (
-            S::add (S::add (base, S::splat (bp.dco1Offset)), S::mulQ24 (lfoDelayed, S::splat (bp.dco1LfoDepth))),
-            S::add (S::mulQ24Wide (env, S::splat (bp.dco1EnvDepth)), dco1Drift));
-        const V pitch2 = S::add (
-            S::add (S::add (base, S::splat (bp.dco2Offset)), S::mulQ24 (lfoDelayed, S::splat (bp.dco2LfoDepth))),
-            S::add (S::mulQ24Wide (env, S::splat (bp.dco2EnvDepth)), dco2Drift));
+        const V env = O::mulQ24 (pick (bp.pitchEnvSource), pitchEnvVelocity);
+        const V base = O::add (O::add (O::add (pitch, O::splat (bp.bend)), O::add (unisonDetune, pitchTolerance)),
+                               O::add (commonDrift, O::mulQ24 (lfoRaw, O::splat (bp.vibratoDepth))));
+        const V pitch1 = O::add (
+            O::add (O::add (base, O::splat (bp.dco1Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco1LfoDepth))),
+            O::add (O::mulQ24Wide (env, O::splat (bp.dco1EnvDepth)), dco1Drift));
+        const V pitch2 = O::add (
+            O::add (O::add (base, O::splat (bp.dco2Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco2LfoDepth))),
+            O::add (O::mulQ24Wide (env, O::splat (bp.dco2EnvDepth)), dco2Drift));
         inc1 = increment (pitch1, bp.baseIncrement);
         inc2 = increment (pitch2, bp.baseIncrement);
 
@@ -439,36 +438,36 @@ struct ControlLanes
         V source;
         switch (bp.pwmSource)
         {
-            case 0: source = S::add (L::template sra<1> (lfoDelayed), S::splat (0x800000)); break;
-            case 1: source = S::splat (fx::kOneQ24); break;
+            case 0: source = O::add (L::template sra<1> (lfoDelayed), O::splat (0x800000)); break;
+            case 1: source = O::splat (fx::kOneQ24); break;
             case 2: source = env1Out; break;
             default: source = env2Out; break;
         }
-        const V width = S::clamp (
-            S::add (S::add (S::mulQ24 (source, S::splat (bp.pwmDepth)), S::splat (bp.pulseWidth)), pwTolerance), 0,
+        const V width = O::clamp (
+            O::add (O::add (O::mulQ24 (source, O::splat (bp.pwmDepth)), O::splat (bp.pulseWidth)), pwTolerance), 0,
             fx::kOneQ24);
-        pwThreshold = S::andv (L::template shl<8> (S::sub (S::splat (0x800000), S::mulQ24 (width, S::splat (7801405)))),
-                               S::splat (kLow32));
+        pwThreshold = O::andv (L::template shl<8> (O::sub (O::splat (0x800000), O::mulQ24 (width, O::splat (7801405)))),
+                               O::splat (kLow32));
 
         // DCO-2 level.
-        V m = S::add (S::mulQ24 (S::splat (bp.mixEnvAmount), pick (bp.mixEnvSource)), S::splat (bp.levelD2));
-        m = S::clamp (m, 0, fx::kOneQ24);
-        dco2Level = S::sext32 (S::mulQ24 (m, mixEnvVelocity));
+        V m = O::add (O::mulQ24 (O::splat (bp.mixEnvAmount), pick (bp.mixEnvSource)), O::splat (bp.levelD2));
+        m = O::clamp (m, 0, fx::kOneQ24);
+        dco2Level = O::sext32 (O::mulQ24 (m, mixEnvVelocity));
 
         // Cutoff.
-        const V filterEnv = S::mulQ24 (pick (bp.vcfEnvSource), filterEnvVelocity);
-        V c = S::add (S::splat (bp.cutoff), S::mulQ24Wide (S::splat (bp.vcfEnvDepth), filterEnv));
-        c = S::add (c, S::mulQ24 (lfoDelayed, S::splat (bp.vcfLfoDepth)));
-        c = S::add (c, S::mulQ24Wide (S::splat (bp.keyFollow), S::sub (pitch, S::splat (36 * 65536))));
-        c = S::add (c, S::add (S::splat (bp.bendToVcf), S::mulQ24 (lfoRaw, S::splat (bp.wheelToVcf))));
-        c = S::add (c, S::add (cutoffTolerance, L::template shl<2> (commonDrift)));
+        const V filterEnv = O::mulQ24 (pick (bp.vcfEnvSource), filterEnvVelocity);
+        V c = O::add (O::splat (bp.cutoff), O::mulQ24Wide (O::splat (bp.vcfEnvDepth), filterEnv));
+        c = O::add (c, O::mulQ24 (lfoDelayed, O::splat (bp.vcfLfoDepth)));
+        c = O::add (c, O::mulQ24Wide (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
+        c = O::add (c, O::add (O::splat (bp.bendToVcf), O::mulQ24 (lfoRaw, O::splat (bp.wheelToVcf))));
+        c = O::add (c, O::add (cutoffTolerance, L::template shl<2> (commonDrift)));
         cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
         // amplifierTarget.
-        V a = S::mulQ24 (S::splat (bp.vcaLevel), bp.ampFollowsGate ? gateOut : env2Out);
-        a = S::mulQ24Wide (a, velocityGain);
-        a = S::mulQ24Wide (a, unisonGain);
-        ampTarget = S::sext32 (S::mulQ24Wide (a, levelTrim));
+        V a = O::mulQ24 (O::splat (bp.vcaLevel), bp.ampFollowsGate ? gateOut : env2Out);
+        a = O::mulQ24Wide (a, velocityGain);
+        a = O::mulQ24Wide (a, unisonGain);
+        ampTarget = O::sext32 (O::mulQ24Wide (a, levelTrim));
     }
 
     // interpolatedGain of sub-sample m (1 … factor) of the step.
