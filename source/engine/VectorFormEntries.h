@@ -65,8 +65,8 @@ bool VELMOR_ENTRY (oscillatorPass) (Voice* const* voices, int m, const BlockPara
     return oscillatorlanes::oscillatorPass<lanes::VELMOR_FORM> (voices, m, bp, g, j, count);
 }
 
-bool VELMOR_ENTRY (voiceOutputPass) (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp,
-                                     int32_t* mixL, int32_t* mixR, int count) noexcept
+bool VELMOR_ENTRY (voiceOutputPass) (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
+                                     int32_t* mixR, int count) noexcept
 {
     return outputlanes::outputPass<lanes::VELMOR_FORM> (voices, n, g, bp, mixL, mixR, count);
 }
@@ -96,8 +96,8 @@ bool VELMOR_ENTRY (voiceOutputPass) (Voice* const*, int, GroupScratch&, const Bl
 {
     return false;
 }
-void VELMOR_ENTRY (decimatorDots) (const int32_t*, int, const int32_t*, const int32_t*, const int32_t*,
-                                   const int32_t*, int32_t*, int32_t*, int) noexcept
+void VELMOR_ENTRY (decimatorDots) (const int32_t*, int, const int32_t*, const int32_t*, const int32_t*, const int32_t*,
+                                   int32_t*, int32_t*, int) noexcept
 {
 }
 

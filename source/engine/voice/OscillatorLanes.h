@@ -40,17 +40,9 @@ struct OscillatorState
 
     void load (Voice* const* voices, int count, Oscillator Voice::*which) noexcept
     {
+        // Lanes without a voice run on the first voice's state, and are never taken back.
         for (int j = 0; j < L::N; ++j)
-        {
-            const Oscillator& o = j < count ? voices[j]->*which : voices[0]->*which;
-            phase[j] = o.phase;
-            q0[j] = o.queue[0];
-            q1[j] = o.queue[1];
-            q2[j] = o.queue[2];
-            q3[j] = o.queue[3];
-            wrap[j] = o.wrapFraction;
-            last[j] = o.lastOutput;
-        }
+            give (j, j < count ? voices[j]->*which : voices[0]->*which);
         curvature = lanes::fromRecords<L> (voices, count, [which] (const Voice& v) { return (v.*which).sawCurvature; });
     }
 
