@@ -1,5 +1,6 @@
 #include "Chorus.h"
 
+#include "BucketClock.h"
 #include "DspTables.h"
 #include "FixedPoint.h"
 #include "RateTables.h"
@@ -38,9 +39,7 @@ constexpr int32_t kJunoPeak = 19293798;    // 1.15: u × (1.15 − 0.15 u²)
 constexpr int32_t kJunoBend = 2516582;     // 0.15
 constexpr double kJunoDepthScale = 1.3;
 constexpr double kShortestSweepMs = 0.6;
-constexpr int32_t kShortestClockDelay = 0x800000;   // 0.5 ms
-constexpr int32_t kSmallestExpanderGain = 0x40000;  // 1/64
-constexpr uint64_t kOneSample = (uint64_t) 1 << 32; // sample time in units of 2^-32
+constexpr int32_t kSmallestExpanderGain = 0x40000; // 1/64
 
 inline int32_t saturate (int64_t x) noexcept
 {
@@ -52,10 +51,32 @@ inline int32_t triangle (uint32_t phase) noexcept
 {
     return phase < 0x80000000u ? (int32_t) (phase / 64) - kOneQ24 : 3 * kOneQ24 - (int32_t) (phase / 64);
 }
+
+// The swept delay of line A at an LFO phase: the centre plus the sweep (line B: minus).
+struct Sweep
+{
+    int32_t centre;
+    int32_t sweep;
+};
+
+inline Sweep sweepAt (uint32_t phase, bool jx, int32_t minDelay, int32_t maxDelay) noexcept
+{
+    int64_t u = triangle (phase);
+    if (! jx)
+        u = ((kJunoPeak - ((((u * u) >> 24) * kJunoBend) >> 24)) * u) >> 24;
+    return { (minDelay >> 1) + (maxDelay >> 1), (int32_t) ((u * ((maxDelay >> 1) - (minDelay >> 1))) >> 24) };
+}
+
+// The step a one-pole toward x would take from s; 0 when it rests there.
+inline int64_t onePoleStep (int32_t s, int32_t x, int32_t c) noexcept
+{
+    return (((int64_t) x - (int64_t) s) * (int64_t) c) >> 30;
+}
 } // namespace
 
 Chorus::Chorus() noexcept
 {
+    designExpander();
     clearLine (lineA);
     clearLine (lineB);
 }
@@ -65,14 +86,9 @@ void Chorus::clearLine (Line& l) noexcept
     for (int i = 0; i < kBuckets; ++i)
     {
         l.samples[i] = 0;
-        l.gains[i] = kOneQ24;
+        l.gains[i] = kUnityGain;
     }
-    l.writeIndex = 0;
-    l.clockPhase = 0;
-    l.previousInput = 0;
-    l.heldOutput = 0;
-    l.heldGain = kOneQ24;
-    l.out1 = l.out2 = l.out3 = 0;
+    l.state = { 0, 0, 0, 0, kUnityGain, 0, 0, 0 };
 }
 
 void Chorus::prepare (double rate)
@@ -86,6 +102,8 @@ void Chorus::prepare (double rate)
     hissLowCutCoef = onePoleCoefficient (5000.0, rate);
     hissLowPassCoef = onePoleCoefficient (9000.0, rate < 19000.0 ? 19000.0 : rate);
     clockConstant = (uint64_t) roundHalfAway (128000.0 / rate * 4294967296.0);
+    clockNumerator = (clockConstant << 24) >> 16;
+    targets.row = -1;
 
     // 2:1 compressor gain 0.5 / sqrt(level), unity at 0.25, at most 8.
     for (int i = 0; i < kCompanderEntries; ++i)
@@ -94,6 +112,7 @@ void Chorus::prepare (double rate)
         const double g = x <= 0.001 ? 8.0 : std::min (8.0, std::sqrt (0.25 / x));
         companderTable[i] = round32 (g * 16777216.0);
     }
+    designExpander();
 
     clearLine (lineA);
     clearLine (lineB);
@@ -103,55 +122,47 @@ void Chorus::prepare (double rate)
         h.lowCut = h.stage1 = h.stage2 = h.stage3 = 0;
 }
 
-int32_t Chorus::runLine (Line& l, int32_t d, int32_t v, int32_t gain) noexcept
+inline int32_t Chorus::runLine (Line& line, LineState& l, uint64_t clockNumerator, int32_t d, int32_t v, int gain,
+                                const fx::Reciprocal* expander, int32_t filterCoef) noexcept
 {
-    // Clock ticks per sample in Q16: 128 buckets per delay time.
-    const uint64_t r = ((clockConstant << 24) / (uint64_t) std::max (d, kShortestClockDelay)) >> 16;
-    const uint64_t rate = std::max<uint64_t> (r, 1);
-    const uint64_t firstTick = ((kOneSample - l.clockPhase) << 16) / rate;
-
+    int32_t* samples = line.samples;
+    uint16_t* gains = line.gains;
     int64_t acc = 0;
-    int64_t weight;
-    if (firstTick > 0xffffffffu)
-    {
-        weight = 0x10000;
-        l.clockPhase += (uint32_t) (r * 0x10000);
-    }
-    else
-    {
-        const uint64_t period = ((uint64_t) 1 << 48) / rate;
-        uint64_t t = firstTick;
-        uint64_t delta = firstTick;
-        uint64_t lastTick = firstTick;
-        while (t <= 0xffffffffu)
+    const int64_t weight = bucketClock::run (
+        l.clockPhase, clockNumerator, d,
+        [&] (uint64_t t, uint64_t delta)
         {
-            const int32_t o = l.samples[l.writeIndex];
-            const int32_t q = l.gains[l.writeIndex];
-            l.samples[l.writeIndex] =
-                (int32_t) (l.previousInput + ((((int64_t) v - l.previousInput) * (int64_t) (t >> 16)) >> 16));
-            l.gains[l.writeIndex] = gain;
-            l.writeIndex = (l.writeIndex + 1) & (kBuckets - 1);
+            const int i = l.writeIndex;
+            const int32_t o = samples[i];
+            const int q = gains[i];
+            samples[i] = (int32_t) (l.previousInput + ((((int64_t) v - l.previousInput) * (int64_t) (t >> 16)) >> 16));
+            gains[i] = (uint16_t) gain;
+            l.writeIndex = (i + 1) & (kBuckets - 1);
             acc += (int64_t) l.heldOutput * (int64_t) (delta >> 16);
             l.heldOutput = o;
             l.heldGain = q;
-            lastTick = t;
-            t += period;
-            delta = period;
-        }
-        weight = (int64_t) ((kOneSample - lastTick) >> 16);
-        l.clockPhase = (uint32_t) (r * (uint64_t) weight);
-    }
+        });
     l.previousInput = v;
 
     // The chain's output held between ticks, averaged over the sample, then expanded.
     int32_t y = (int32_t) ((acc + weight * l.heldOutput) >> 16);
-    if (! jx)
-        y = (int32_t) (((int64_t) y * kOneQ24) / std::max (l.heldGain, kSmallestExpanderGain));
+    if (expander != nullptr)
+    {
+        // y × 2^24 / max (gain, 1/64): |y| × 2^24 stays below 2^56.
+        y = (int32_t) expander[l.heldGain].divideTowardZero ((int64_t) y * kOneQ24);
+    }
 
     onePole (l.out1, y, filterCoef);
     onePole (l.out2, l.out1, filterCoef);
     onePole (l.out3, l.out2, filterCoef);
     return l.out3;
+}
+
+void Chorus::designExpander() noexcept
+{
+    for (int i = 0; i < kCompanderEntries; ++i)
+        expanderDivisor[i] = fx::Reciprocal::of ((uint64_t) std::max (companderTable[i], kSmallestExpanderGain));
+    expanderDivisor[kUnityGain] = fx::Reciprocal::of ((uint64_t) kOneQ24);
 }
 
 int32_t Chorus::runHiss (HissChain& h) noexcept
@@ -164,55 +175,84 @@ int32_t Chorus::runHiss (HissChain& h) noexcept
     return h.stage3;
 }
 
-void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept
+const Chorus::Targets& Chorus::targetsFor (int row, int32_t depth) noexcept
 {
-    const bool modeOff = mode <= off;
-    const ModeRow& row = modeOff ? kModes[0] : (mode < 6 ? kModes[mode] : kBeyondTable);
-    if (! modeOff)
-        jx = mode > juno12;
+    if (row == targets.row && jx == targets.jx && depth == targets.depth)
+        return targets;
 
+    const ModeRow& m = row < 6 ? kModes[row] : kBeyondTable;
     double k = 2.0 * (double) depth / 16777216.0;
     if (! jx)
         k *= kJunoDepthScale;
-    const double centre = (row.delayA + row.delayB) / 2.0;
-    const double half = (row.delayA - row.delayB) / 2.0 * k;
+    const double centre = (m.delayA + m.delayB) / 2.0;
+    const double half = (m.delayA - m.delayB) / 2.0 * k;
     const double lowest = centre - half > kShortestSweepMs ? centre - half : kShortestSweepMs;
-    const int32_t minTarget = round32 (lowest * 16777216.0);
-    const int32_t maxTarget = round32 ((centre + half) * 16777216.0);
-    const uint32_t increment = (uint32_t) roundHalfAway (row.rate / sampleRate * 4294967296.0);
-    const int32_t wetTarget = row.wetOn ? kOneQ24 : 0;
+    targets.row = row;
+    targets.jx = jx;
+    targets.depth = depth;
+    targets.minDelay = round32 (lowest * 16777216.0);
+    targets.maxDelay = round32 ((centre + half) * 16777216.0);
+    targets.increment = (uint32_t) roundHalfAway (m.rate / sampleRate * 4294967296.0);
+    targets.wet = m.wetOn ? kOneQ24 : 0;
+    return targets;
+}
 
-    if ((wetTarget == 0 && wet == 0) || count < 1)
+void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept
+{
+    const bool modeOff = mode <= off;
+    if (! modeOff)
+        jx = mode > juno12;
+    const Targets& t = targetsFor (modeOff ? 0 : (mode < 6 ? mode : 6), depth);
+
+    if ((t.wet == 0 && wet == 0) || count < 1)
         return;
 
+    processFull (left, right, count, t);
+}
+
+void Chorus::processFull (int32_t* left, int32_t* right, int count, const Targets& t) noexcept
+{
     const int64_t wetGain = jx ? kJxWetGain : kJunoWetGain;
+    const fx::Reciprocal* expander = jx ? nullptr : expanderDivisor;
+    const int32_t fc = filterCoef;
+    const int32_t gc = glideCoef;
+    const uint64_t numerator = clockNumerator;
+
+    // The state in locals: the outputs may be any int32_t as far as the compiler knows.
+    uint32_t ph = phase;
+    int32_t lo = minDelay, hi = maxDelay, level = wet;
+    int32_t i1 = in1, i2 = in2, env = envelope;
+    LineState a = lineA.state, b = lineB.state;
+
+    // Glides that rest on their targets at the start rest through the chunk.
+    const bool gliding = onePoleStep (lo, t.minDelay, gc) != 0 || onePoleStep (hi, t.maxDelay, gc) != 0
+        || onePoleStep (level, t.wet, gc) != 0;
 
     for (int n = 0; n < count; ++n)
     {
-        onePole (minDelay, minTarget, glideCoef);
-        onePole (maxDelay, maxTarget, glideCoef);
-        onePole (wet, wetTarget, glideCoef);
+        if (gliding)
+        {
+            onePole (lo, t.minDelay, gc);
+            onePole (hi, t.maxDelay, gc);
+            onePole (level, t.wet, gc);
+        }
 
-        phase += increment;
-        int64_t u = triangle (phase);
-        if (! jx)
-            u = ((kJunoPeak - ((((u * u) >> 24) * kJunoBend) >> 24)) * u) >> 24;
+        ph += t.increment;
+        const Sweep sw = sweepAt (ph, jx, lo, hi);
 
-        const int32_t c = (minDelay >> 1) + (maxDelay >> 1);
-        const int32_t s = (int32_t) ((u * ((maxDelay >> 1) - (minDelay >> 1))) >> 24);
+        onePole (i1, (left[n] >> 1) + (right[n] >> 1), fc);
+        onePole (i2, i1, fc);
+        const int32_t x = i2;
 
-        onePole (in1, (left[n] >> 1) + (right[n] >> 1), filterCoef);
-        onePole (in2, in1, filterCoef);
-        const int32_t x = in2;
-
-        const int64_t level = x < 0 ? -(int64_t) x : (int64_t) x;
-        const int32_t coef = envelope < level ? attackCoef : releaseCoef;
-        envelope = (int32_t) (envelope + (((level - envelope) * coef) >> 30));
-        const int32_t gain = jx ? kOneQ24 : companderTable[envelope < 0 ? 0 : std::min (1024, envelope >> 15)];
+        const int64_t magnitude = x < 0 ? -(int64_t) x : (int64_t) x;
+        const int32_t coef = env < magnitude ? attackCoef : releaseCoef;
+        env = (int32_t) (env + (((magnitude - env) * coef) >> 30));
+        const int gainIndex = jx ? kUnityGain : (env < 0 ? 0 : std::min (1024, env >> 15));
+        const int32_t gain = jx ? kOneQ24 : companderTable[gainIndex];
 
         const int32_t v = saturate (((int64_t) gain * x) >> 24);
-        const int32_t a = runLine (lineA, c + s, v, gain);
-        const int32_t b = runLine (lineB, c - s, v, gain);
+        const int32_t ya = runLine (lineA, a, numerator, sw.centre + sw.sweep, v, gainIndex, expander, fc);
+        const int32_t yb = runLine (lineB, b, numerator, sw.centre - sw.sweep, v, gainIndex, expander, fc);
 
         int64_t hissLeft = 0, hissRight = 0;
         if (hissOn)
@@ -220,13 +260,23 @@ void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_
             const int64_t common = runHiss (hiss[0]);
             const int64_t sideLeft = runHiss (hiss[1]);
             const int64_t sideRight = runHiss (hiss[2]);
-            const int64_t amount = ((int64_t) wet * kHissLevel) >> 24;
+            const int64_t amount = ((int64_t) level * kHissLevel) >> 24;
             hissLeft = (amount * (common + ((sideLeft * kSideHiss) >> 24))) >> 24;
             hissRight = (amount * (common + ((sideRight * kSideHiss) >> 24))) >> 24;
         }
 
-        const int64_t w = (wetGain * wet) >> 24;
-        left[n] = (int32_t) (left[n] + ((w * a) >> 24) + hissLeft);
-        right[n] = (int32_t) (((w * b) >> 24) + right[n] + hissRight);
+        const int64_t w = (wetGain * level) >> 24;
+        left[n] = (int32_t) (left[n] + ((w * ya) >> 24) + hissLeft);
+        right[n] = (int32_t) (((w * yb) >> 24) + right[n] + hissRight);
     }
+
+    phase = ph;
+    minDelay = lo;
+    maxDelay = hi;
+    wet = level;
+    in1 = i1;
+    in2 = i2;
+    envelope = env;
+    lineA.state = a;
+    lineB.state = b;
 }

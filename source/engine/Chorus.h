@@ -5,6 +5,8 @@
 // the triangle; the JX types run without compander on a pure triangle. An optional hiss generator adds
 // the band-limited noise of the delay chips. Runs at the host rate, in place, on Q24 samples.
 
+#include "Reciprocal.h"
+
 #include <cstdint>
 
 class Chorus
@@ -45,16 +47,25 @@ public:
     int32_t companderGain (int index) const noexcept { return companderTable[index]; }
 
 private:
-    struct Line
+    // A compressor gain as the lines keep it: its entry in the compander table, kUnityGain for 1.0.
+    static constexpr int kUnityGain = kCompanderEntries;
+
+    // What a line changes every sample; held in locals through a chunk.
+    struct LineState
     {
-        int32_t samples[kBuckets];
-        int32_t gains[kBuckets];
         int writeIndex;
         uint32_t clockPhase;
         int32_t previousInput;
         int32_t heldOutput;
-        int32_t heldGain;
+        int heldGain;
         int32_t out1, out2, out3;
+    };
+
+    struct Line
+    {
+        int32_t samples[kBuckets];
+        uint16_t gains[kBuckets];
+        LineState state;
     };
 
     struct HissChain
@@ -63,9 +74,29 @@ private:
         int32_t lowCut, stage1, stage2, stage3;
     };
 
+    // A chunk's targets of the sweep ends and the wet level, and its LFO increment, for a row of the mode
+    // table (6: beyond it), the type and the depth; kept while they stay.
+    struct Targets
+    {
+        int row = -1;
+        bool jx = false;
+        int32_t depth = 0;
+        int32_t minDelay = 0;
+        int32_t maxDelay = 0;
+        int32_t wet = 0;
+        uint32_t increment = 0;
+    };
+
     void clearLine (Line& l) noexcept;
-    // One host-rate sample of a bucket line with delay d (Q24 ms) fed by v; returns its filtered output.
-    int32_t runLine (Line& l, int32_t d, int32_t v, int32_t gain) noexcept;
+    // The expander's divisors, one for each gain a line can hold.
+    void designExpander() noexcept;
+    const Targets& targetsFor (int row, int32_t depth) noexcept;
+    // One sample of a line with delay d (Q24 ms) fed by v, which the compressor gain of index gain shaped:
+    // the bucket chain's output held between ticks, averaged over the sample, expanded (unless expander is
+    // null) and filtered.
+    static int32_t runLine (Line& line, LineState& l, uint64_t clockNumerator, int32_t d, int32_t v, int gain,
+                            const fx::Reciprocal* expander, int32_t filterCoef) noexcept;
+    void processFull (int32_t* left, int32_t* right, int count, const Targets& t) noexcept;
     // One sample of a hiss chain: a 5 kHz high-pass then three 9 kHz low-pass stages.
     int32_t runHiss (HissChain& h) noexcept;
 
@@ -87,7 +118,10 @@ private:
     int32_t hissLowCutCoef = 0;  // 5 kHz
     int32_t hissLowPassCoef = 0; // 9 kHz
     uint64_t clockConstant = 0;
+    uint64_t clockNumerator = 0; // (clockConstant << 24) >> 16: over the delay, the clock ticks per sample in Q16
     int32_t companderTable[kCompanderEntries] {};
+    fx::Reciprocal expanderDivisor[kCompanderEntries + 1];
+    Targets targets;
 
     HissChain hiss[3] { { 0x1d872b41u, 0, 0, 0, 0 }, { 0x2545F491u, 0, 0, 0, 0 }, { 0x9E3779B9u, 0, 0, 0, 0 } };
 };
