@@ -207,6 +207,13 @@ void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_
     if ((t.wet == 0 && wet == 0) || count < 1)
         return;
 
+    int gainIndex = 0;
+    if (idleSkip && isIdle (left, right, count, t, gainIndex))
+    {
+        processIdle (left, right, count, t, gainIndex);
+        ++idleCount;
+        return;
+    }
     processFull (left, right, count, t);
 }
 
@@ -277,6 +284,95 @@ void Chorus::processFull (int32_t* left, int32_t* right, int count, const Target
     in1 = i1;
     in2 = i2;
     envelope = env;
+    lineA.state = a;
+    lineB.state = b;
+}
+
+bool Chorus::isIdle (const int32_t* left, const int32_t* right, int count, const Targets& t,
+                     int& gainIndex) const noexcept
+{
+    // No hiss, the glides at their targets, the input filters at rest on silence.
+    if (hissOn || onePoleStep (minDelay, t.minDelay, glideCoef) != 0
+        || onePoleStep (maxDelay, t.maxDelay, glideCoef) != 0 || onePoleStep (wet, t.wet, glideCoef) != 0
+        || onePoleStep (in1, 0, filterCoef) != 0 || onePoleStep (in2, in1, filterCoef) != 0)
+        return false;
+
+    // The envelope at rest on the filters' output, and the compressed input v it gives.
+    const int64_t magnitude = in2 < 0 ? -(int64_t) in2 : (int64_t) in2;
+    const int32_t coef = envelope < magnitude ? attackCoef : releaseCoef;
+    if ((((magnitude - envelope) * coef) >> 30) != 0)
+        return false;
+    gainIndex = jx ? kUnityGain : (envelope < 0 ? 0 : std::min (1024, envelope >> 15));
+    const int32_t gain = jx ? kOneQ24 : companderTable[gainIndex];
+    const int32_t v = saturate (((int64_t) gain * in2) >> 24);
+
+    // Each tick then writes v into a bucket that holds v. A chain that holds v throughout averages over a
+    // sample to (v × total) >> 16, where total, the sample's 2^16 split at its n ticks and each part
+    // truncated, lies in [2^16 − n, 2^16]; with at most 513 ticks a sample (the period, floor(2^48 / rate),
+    // is at least 2^23), that is v itself for −127 ≤ v ≤ 0. (Input filters resting on silence rest at or
+    // below zero.) The expander then divides v by the held gain: the same in every sample when each bucket
+    // holds the gain the ticks write, and of no matter for v = 0.
+    if (v > 0 || v < -127)
+        return false;
+    const bool sameGains = v != 0 && ! jx;
+    int32_t y = v;
+    if (sameGains)
+        y = (int32_t) expanderDivisor[gainIndex].divideTowardZero ((int64_t) v * kOneQ24);
+
+    // Each line holds v, and its output filters rest on what it then gives.
+    for (const Line* l : { &lineA, &lineB })
+    {
+        const LineState& s = l->state;
+        if (s.previousInput != v || s.heldOutput != v || (sameGains && s.heldGain != gainIndex)
+            || onePoleStep (s.out1, y, filterCoef) != 0 || onePoleStep (s.out2, s.out1, filterCoef) != 0
+            || onePoleStep (s.out3, s.out2, filterCoef) != 0)
+            return false;
+    }
+
+    int32_t any = 0;
+    for (int n = 0; n < count; ++n)
+        any |= left[n] | right[n];
+    for (int i = 0; i < kBuckets; ++i)
+        any |= (lineA.samples[i] ^ v) | (lineB.samples[i] ^ v);
+    if (sameGains)
+        for (int i = 0; i < kBuckets; ++i)
+            any |= (lineA.gains[i] ^ gainIndex) | (lineB.gains[i] ^ gainIndex);
+    return any == 0;
+}
+
+void Chorus::processIdle (int32_t* left, int32_t* right, int count, const Targets& t, int gainIndex) noexcept
+{
+    // As processFull with its input, envelope, buckets and filters at rest: the buckets are written with the
+    // value they hold and with the compressor gain, the outputs are the resting filters' through the wet
+    // level, and only the LFO and the clocks move.
+    const int64_t w = ((int64_t) (jx ? kJxWetGain : kJunoWetGain) * wet) >> 24;
+    const int32_t outLeft = (int32_t) ((w * lineA.state.out3) >> 24);
+    const int32_t outRight = (int32_t) ((w * lineB.state.out3) >> 24);
+    const uint64_t numerator = clockNumerator;
+    const uint16_t gain = (uint16_t) gainIndex;
+
+    uint32_t ph = phase;
+    LineState a = lineA.state, b = lineB.state;
+    auto clock = [numerator, gain] (Line& line, LineState& s, int32_t d)
+    {
+        bucketClock::run (s.clockPhase, numerator, d,
+                          [&] (uint64_t, uint64_t)
+                          {
+                              s.heldGain = line.gains[s.writeIndex];
+                              line.gains[s.writeIndex] = gain;
+                              s.writeIndex = (s.writeIndex + 1) & (kBuckets - 1);
+                          });
+    };
+    for (int n = 0; n < count; ++n)
+    {
+        ph += t.increment;
+        const Sweep sw = sweepAt (ph, jx, minDelay, maxDelay);
+        clock (lineA, a, sw.centre + sw.sweep);
+        clock (lineB, b, sw.centre - sw.sweep);
+        left[n] = outLeft;
+        right[n] = outRight;
+    }
+    phase = ph;
     lineA.state = a;
     lineB.state = b;
 }

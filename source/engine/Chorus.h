@@ -4,6 +4,11 @@
 // untouched dry signal. The Juno types (I, II, I+II) compress before and expand after the lines and round
 // the triangle; the JX types run without compander on a pure triangle. An optional hiss generator adds
 // the band-limited noise of the delay chips. Runs at the host rate, in place, on Q24 samples.
+//
+// A chunk of silence, once the input filters, the envelope, the glides and the lines' output filters are at
+// rest and the buckets hold nothing but what the resting input gives, takes the idle way: only the LFO and
+// the bucket clocks run on (their timing matters to the sound that comes next), and the output is the
+// constant the resting filters give. Its output and its state are those of the full processing, bit for bit.
 
 #include "Reciprocal.h"
 
@@ -38,6 +43,11 @@ public:
 
     // Processes count samples in place. mode is the chorus choice, depth the intensity in Q24.
     void process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept;
+
+    // Allows the idle way (the default); without it every chunk is processed in full.
+    void setIdleSkip (bool on) noexcept { idleSkip = on; }
+    // Chunks that took the idle way.
+    uint64_t idleChunks() const noexcept { return idleCount; }
 
     bool isJx() const noexcept { return jx; }
     int32_t wetLevel() const noexcept { return wet; }
@@ -97,12 +107,18 @@ private:
     static int32_t runLine (Line& line, LineState& l, uint64_t clockNumerator, int32_t d, int32_t v, int gain,
                             const fx::Reciprocal* expander, int32_t filterCoef) noexcept;
     void processFull (int32_t* left, int32_t* right, int count, const Targets& t) noexcept;
+    // True when the chunk's input is silent and processing it would change nothing but the LFO and the
+    // clocks; gainIndex is then the compressor gain the clocks write into the lines.
+    bool isIdle (const int32_t* left, const int32_t* right, int count, const Targets& t, int& gainIndex) const noexcept;
+    void processIdle (int32_t* left, int32_t* right, int count, const Targets& t, int gainIndex) noexcept;
     // One sample of a hiss chain: a 5 kHz high-pass then three 9 kHz low-pass stages.
     int32_t runHiss (HissChain& h) noexcept;
 
     double sampleRate = 48000.0;
     bool jx = false;
     bool hissOn = false;
+    bool idleSkip = true;
+    uint64_t idleCount = 0;
     uint32_t phase = 0;
     int32_t minDelay = 27850179; // 1.66 ms
     int32_t maxDelay = 89758106; // 5.35 ms

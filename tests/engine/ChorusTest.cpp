@@ -299,4 +299,66 @@ TEST_F (ChorusTest, ChunkSizeAndInstanceDoNotChangeTheOutput)
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
+
+struct IdleCase
+{
+    const char* name;
+    int mode;
+    int32_t tail; // the last input before the silence: its sign decides where the input filters come to rest
+    bool hiss;
+    bool idles;
+};
+
+class ChorusIdleTest : public ChorusTest, public ::testing::WithParamInterface<IdleCase>
+{
+};
+
+// A phrase, a second and a half of silence, another phrase: the same bits with the idle way as without it.
+TEST_P (ChorusIdleTest, IdleWayRendersTheBitsOfTheFullProcessing)
+{
+    const IdleCase c = GetParam();
+    Chorus full;
+    full.prepare (kRate);
+    full.setIdleSkip (false);
+    full.setHiss (c.hiss);
+    chorus.setHiss (c.hiss);
+
+    Signal s = noise (9600, 5);
+    for (int i = 9000; i < 9600; ++i)
+        s.left[(size_t) i] = s.right[(size_t) i] = c.tail;
+    const Signal second = noise (4800, 6);
+    s.left.resize (9600 + 72000);
+    s.right.resize (9600 + 72000);
+    s.left.insert (s.left.end(), second.left.begin(), second.left.end());
+    s.right.insert (s.right.end(), second.right.begin(), second.right.end());
+
+    Signal t = s;
+    run (s, c.mode, kHalfDepth);
+    for (size_t i = 0; i < t.left.size(); i += 32)
+        full.process (&t.left[i], &t.right[i], (int) std::min<size_t> (32, t.left.size() - i), c.mode, kHalfDepth);
+    EXPECT_EQ (s.left, t.left);
+    EXPECT_EQ (s.right, t.right);
+    EXPECT_EQ (chorus.lfoPhase(), full.lfoPhase());
+    EXPECT_EQ (full.idleChunks(), 0u);
+    if (c.idles)
+        EXPECT_GT (chorus.idleChunks(), 1500u) << "most of the silence";
+    else
+        EXPECT_EQ (chorus.idleChunks(), 0u);
+
+    // Resting below zero, the input filters feed the buckets a small negative value, and the lines give a
+    // constant; resting at zero, they give silence.
+    const int32_t rest = s.left[9600 + 71999];
+    if (c.idles && c.tail < 0)
+        EXPECT_LT (rest, 0);
+    else if (c.idles)
+        EXPECT_EQ (rest, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Tails, ChorusIdleTest,
+                          ::testing::Values (IdleCase { "I, rising tail", Chorus::juno1, 1 << 20, false, true },
+                                             IdleCase { "I, falling tail", Chorus::juno1, -(1 << 20), false, true },
+                                             IdleCase { "I+II, falling tail", Chorus::juno12, -(1 << 22), false, true },
+                                             IdleCase { "JX I, rising tail", Chorus::jx1, 1 << 20, false, true },
+                                             IdleCase { "JX II, falling tail", Chorus::jx2, -(1 << 20), false, true },
+                                             IdleCase { "II with hiss", Chorus::juno2, -(1 << 20), true, false }));
 } // namespace

@@ -1,7 +1,8 @@
 // Long runs through the effects, the output stage and the decimators, each reduced to a 64-bit digest of
 // every output sample and of the read-outs at the end. The scenes play sound, let it die away in seconds of
 // silence, and play again: the digests pin both the sounding and the silent ways through each stage, bit for
-// bit. A digest may only change as a deliberate fix of the sound; the failure message prints the new one.
+// bit, and a stage with an idle way renders each scene with it and without it. A digest may only change as a
+// deliberate fix of the sound; the failure message prints the new one.
 
 #include "Chorus.h"
 #include "CpuFeatures.h"
@@ -188,10 +189,17 @@ const std::vector<ChorusScene>& chorusScenes()
     return table;
 }
 
-uint64_t renderChorus (const ChorusScene& scene)
+struct Rendered
+{
+    uint64_t digest;
+    uint64_t idleChunks;
+};
+
+Rendered renderChorus (const ChorusScene& scene, bool idleSkip)
 {
     Chorus chorus;
     chorus.prepare (kRate);
+    chorus.setIdleSkip (idleSkip);
     Digest d;
     runScene (
         scene.segments,
@@ -210,7 +218,7 @@ uint64_t renderChorus (const ChorusScene& scene)
     d.fold32 (chorus.wetLevel());
     d.fold32 (chorus.minimumDelay());
     d.fold32 (chorus.maximumDelay());
-    return d.h;
+    return { d.h, chorus.idleChunks() };
 }
 
 class ChorusDigest : public ::testing::TestWithParam<size_t>
@@ -220,8 +228,12 @@ class ChorusDigest : public ::testing::TestWithParam<size_t>
 TEST_P (ChorusDigest, RenderIsUnchanged)
 {
     const ChorusScene& scene = chorusScenes()[GetParam()];
-    const uint64_t rendered = renderChorus (scene);
-    EXPECT_EQ (rendered, scene.digest) << scene.name << ": rendered " << hex (rendered);
+    const Rendered full = renderChorus (scene, false);
+    const Rendered skipping = renderChorus (scene, true);
+    EXPECT_EQ (full.digest, scene.digest) << scene.name << ": rendered " << hex (full.digest);
+    EXPECT_EQ (skipping.digest, scene.digest) << scene.name << ": rendered " << hex (skipping.digest);
+    EXPECT_EQ (full.idleChunks, 0u);
+    EXPECT_GT (skipping.idleChunks, 0u) << scene.name << ": every scene rests in a silence without hiss";
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, ChorusDigest, ::testing::Range (size_t (0), chorusScenes().size()));
