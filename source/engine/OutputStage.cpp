@@ -31,7 +31,7 @@ float OutputStage::softClip (int64_t v) noexcept
     return (float) (f < 0.0 ? -y : y);
 }
 
-int64_t OutputStage::blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept
+inline int64_t OutputStage::blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept
 {
     const int64_t y = x - x1 + ((y1 * kDcPole) >> 30);
     x1 = x;
@@ -39,15 +39,61 @@ int64_t OutputStage::blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept
     return y;
 }
 
+bool OutputStage::isIdle (const int32_t* inL, const int32_t* inR, int count, int32_t M, float& left,
+                          float& right) const noexcept
+{
+    const int32_t l = inL[0], r = inR[0];
+    int32_t other = 0;
+    for (int n = 1; n < count; ++n)
+        other |= (inL[n] ^ l) | (inR[n] ^ r);
+    if (other != 0)
+        return false;
+
+    // The DC blocker rests when its input stays and its output is a fixed point of the pole.
+    if (fx::warmth (l, warmthAmount) != dcInL || fx::warmth (r, warmthAmount) != dcInR
+        || ((dcOutL * kDcPole) >> 30) != dcOutL || ((dcOutR * kDcPole) >> 30) != dcOutR)
+        return false;
+
+    // The limiter rests when its envelope is the peak: neither attack nor release moves it.
+    int64_t vL = (M * dcOutL) >> 24;
+    int64_t vR = (M * dcOutR) >> 24;
+    const int64_t aL = vL < 0 ? -vL : vL;
+    const int64_t aR = vR < 0 ? -vR : vR;
+    if (envelope != (aL > aR ? aL : aR))
+        return false;
+    if (envelope > kThreshold)
+    {
+        const int64_t g = ((int64_t) kThreshold << 24) / envelope;
+        vL = (vL * g) >> 24;
+        vR = (vR * g) >> 24;
+    }
+    left = softClip (vL);
+    right = softClip (vR);
+    return true;
+}
+
 void OutputStage::process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count,
                            int32_t M) noexcept
 {
+    float restL, restR;
+    if (idleSkip && count > 0 && isIdle (inL, inR, count, M, restL, restR))
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            outL[n] = restL;
+            outR[n] = restR;
+        }
+        ++idleCount;
+        return;
+    }
+
+    const int32_t amount = warmthAmount;
     for (int n = 0; n < count; ++n)
     {
         int64_t l = inL[n];
         int64_t r = inR[n];
-        l = fx::warmth ((int32_t) l, warmthAmount);
-        r = fx::warmth ((int32_t) r, warmthAmount);
+        l = fx::warmth ((int32_t) l, amount);
+        r = fx::warmth ((int32_t) r, amount);
 
         l = blockDc (l, dcInL, dcOutL);
         r = blockDc (r, dcInR, dcOutR);

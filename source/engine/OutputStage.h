@@ -1,6 +1,9 @@
 #pragma once
 // The last stage of the signal: DC blocker, master volume, a peak limiter shared by both channels and
 // a soft clip into float samples that never reach ±1.0.
+//
+// A chunk whose input holds one value per channel, with the DC blocker and the limiter resting on it, takes
+// the idle way: every output sample is the one the first would be, and nothing changes.
 
 #include <cstdint>
 
@@ -25,6 +28,11 @@ public:
     // Warmth amount (Q24) applied first to every sample of the following chunks.
     void setWarmth (int32_t amount) noexcept { warmthAmount = amount; }
 
+    // Allows the idle way (the default); without it every chunk is processed in full.
+    void setIdleSkip (bool on) noexcept { idleSkip = on; }
+    // Chunks that took the idle way.
+    uint64_t idleChunks() const noexcept { return idleCount; }
+
     int64_t limiterEnvelope() const noexcept { return envelope; }
     int32_t releaseCoefficient() const noexcept { return releaseCoef; }
 
@@ -34,6 +42,12 @@ private:
     int32_t attackCoef = 1 << 30;
     int32_t releaseCoef = 0;
     int32_t warmthAmount = 0;
+    bool idleSkip = true;
+    uint64_t idleCount = 0;
 
     static int64_t blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept;
+    // True when the input holds one value per channel on which the DC blocker and the limiter rest; the
+    // outputs the chunk would give in every sample are then left and right.
+    bool isIdle (const int32_t* inL, const int32_t* inR, int count, int32_t M, float& left,
+                 float& right) const noexcept;
 };

@@ -455,10 +455,11 @@ const std::vector<OutputScene>& outputScenes()
     return table;
 }
 
-uint64_t renderOutput (const OutputScene& scene)
+Rendered renderOutput (const OutputScene& scene, bool idleSkip)
 {
     OutputStage stage;
     stage.prepare (kRate);
+    stage.setIdleSkip (idleSkip);
     Digest d;
     runScene (
         scene.segments,
@@ -475,7 +476,7 @@ uint64_t renderOutput (const OutputScene& scene)
         },
         d);
     d.fold64 (stage.limiterEnvelope());
-    return d.h;
+    return { d.h, stage.idleChunks() };
 }
 
 class OutputDigest : public ::testing::TestWithParam<size_t>
@@ -485,8 +486,12 @@ class OutputDigest : public ::testing::TestWithParam<size_t>
 TEST_P (OutputDigest, RenderIsUnchanged)
 {
     const OutputScene& scene = outputScenes()[GetParam()];
-    const uint64_t rendered = renderOutput (scene);
-    EXPECT_EQ (rendered, scene.digest) << scene.name << ": rendered " << hex (rendered);
+    const Rendered full = renderOutput (scene, false);
+    const Rendered skipping = renderOutput (scene, true);
+    EXPECT_EQ (full.digest, scene.digest) << scene.name << ": rendered " << hex (full.digest);
+    EXPECT_EQ (skipping.digest, scene.digest) << scene.name << ": rendered " << hex (skipping.digest);
+    EXPECT_EQ (full.idleChunks, 0u);
+    EXPECT_GT (skipping.idleChunks, 0u) << scene.name << ": every scene rests on a held value";
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, OutputDigest, ::testing::Range (size_t (0), outputScenes().size()));

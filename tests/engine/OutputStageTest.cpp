@@ -133,4 +133,58 @@ TEST_F (OutputStageFixture, SilenceFromRestStaysAtZero)
     for (size_t n = 0; n < outL.size(); ++n)
         ASSERT_EQ (outL[n], 0.0f) << n;
 }
+
+struct HeldCase
+{
+    const char* name;
+    int32_t before; // amplitude of a square wave before the held values
+    int32_t left, right;
+    int32_t warmth;
+    float master;
+};
+
+class OutputStageIdleTest : public ::testing::TestWithParam<HeldCase>
+{
+};
+
+// A square wave, then three seconds of held values, then the square again: the idle way, taken once the DC
+// blocker and the limiter rest (the limiter's release takes about a second and a half from full scale), gives
+// the bits of the full processing.
+TEST_P (OutputStageIdleTest, IdleWayRendersTheBitsOfTheFullProcessing)
+{
+    const HeldCase c = GetParam();
+    std::vector<int32_t> l = square (4800, c.before, 24), r = l;
+    l.insert (l.end(), 144000, c.left);
+    r.insert (r.end(), 144000, c.right);
+    const std::vector<int32_t> again = square (4800, c.before, 24);
+    l.insert (l.end(), again.begin(), again.end());
+    r.insert (r.end(), again.begin(), again.end());
+
+    std::vector<float> outs[2][2];
+    uint64_t idle[2];
+    for (int skip = 0; skip < 2; ++skip)
+    {
+        OutputStage stage;
+        stage.prepare (48000.0);
+        stage.setWarmth (c.warmth);
+        stage.setIdleSkip (skip == 1);
+        outs[skip][0].assign (l.size(), 0.0f);
+        outs[skip][1].assign (l.size(), 0.0f);
+        for (size_t at = 0; at < l.size(); at += 32)
+            stage.process (&l[at], &r[at], &outs[skip][0][at], &outs[skip][1][at], 32,
+                           OutputStage::masterGain (c.master));
+        idle[skip] = stage.idleChunks();
+    }
+    EXPECT_EQ (outs[0][0], outs[1][0]);
+    EXPECT_EQ (outs[0][1], outs[1][1]);
+    EXPECT_EQ (idle[0], 0u);
+    EXPECT_GT (idle[1], 2000u) << "most of the last two held seconds";
+}
+
+INSTANTIATE_TEST_SUITE_P (Held, OutputStageIdleTest,
+                          ::testing::Values (HeldCase { "silence after a quiet square", 1 << 22, 0, 0, 0, 0.7f },
+                                             HeldCase { "silence with warmth", 1 << 22, 0, 0, 1 << 23, 1.0f },
+                                             HeldCase { "small offsets with warmth", 1 << 20, -3, 2, 1 << 22, 0.7f },
+                                             HeldCase { "an offset after the limiter held", 1 << 24, 1 << 20,
+                                                        -(1 << 20), 1 << 24, 1.0f }));
 } // namespace
