@@ -17,6 +17,19 @@ public:
     // Turns 2 × count input samples per channel into count output samples.
     void process (const int32_t* inL, const int32_t* inR, int32_t* outL, int32_t* outR, int count) noexcept;
 
+    // True when the samples the next outputs still need are all zero: silent input then gives silent output
+    // and leaves them so.
+    bool holdsSilence() const noexcept
+    {
+        const int keepTaps = numCoefs > 0 ? numCoefs - 1 : 0;
+        int32_t any = 0;
+        for (int j = 0; j < keepTaps; ++j)
+            any |= tapsL[j] | tapsR[j];
+        for (int j = 0; j < centreDelay; ++j)
+            any |= centreL[j] | centreR[j];
+        return any == 0;
+    }
+
     int taps() const noexcept { return numTaps; }
     int coefficientCount() const noexcept { return numCoefs; }
     // Coefficient of the odd offset i (−half … half), Q30; 0 for even or out-of-range offsets,

@@ -113,6 +113,26 @@ void SynthEngine::allNotesOff() noexcept
     arpeggiator.clearKeys();
 }
 
+void SynthEngine::setIdleSkip (bool on) noexcept
+{
+    idleSkip = on;
+    chorus.setIdleSkip (on);
+    output.setIdleSkip (on);
+}
+
+bool SynthEngine::anyVoiceActive() const noexcept
+{
+    for (const Voice& v : voices)
+        if (v.active)
+            return true;
+    return false;
+}
+
+bool SynthEngine::decimatorsHoldSilence() const noexcept
+{
+    return decimate2to1.holdsSilence() && (factor != 4 || decimate4to2.holdsSilence());
+}
+
 int SynthEngine::countActiveVoices() const noexcept
 {
     int n = 0;
@@ -206,26 +226,36 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
         globalLfo.syncTo (songPosition, lfo::beatsPerCycle ((int) smoothed[P::lfo_div]));
     globalLfo.fill (blockParams.lfoWave, blockParams.lfoIncrement, count);
 
-    const int osCount = factor * count;
-    for (int i = 0; i < osCount; ++i)
-        mixL[i] = mixR[i] = 0;
-
-    renderVoices (count);
-
-    if (factor == 4)
+    if (idleSkip && decimatorsHoldSilence() && ! anyVoiceActive())
     {
-        decimate4to2.process (mixL, mixR, midL, midR, 2 * count);
-        decimate2to1.process (midL, midR, baseL, baseR, count);
+        // No voice adds to the mix and the decimators hold only zeros: they would give zeros and stay so.
+        for (int i = 0; i < count; ++i)
+            baseL[i] = baseR[i] = 0;
+        ++idleCount;
     }
     else
     {
-        decimate2to1.process (mixL, mixR, baseL, baseR, count);
-    }
+        const int osCount = factor * count;
+        for (int i = 0; i < osCount; ++i)
+            mixL[i] = mixR[i] = 0;
 
-    for (int i = 0; i < count; ++i)
-    {
-        baseL[i] = (int32_t) fx::mulQ24 (baseL[i], kBaseScale);
-        baseR[i] = (int32_t) fx::mulQ24 (baseR[i], kBaseScale);
+        renderVoices (count);
+
+        if (factor == 4)
+        {
+            decimate4to2.process (mixL, mixR, midL, midR, 2 * count);
+            decimate2to1.process (midL, midR, baseL, baseR, count);
+        }
+        else
+        {
+            decimate2to1.process (mixL, mixR, baseL, baseR, count);
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            baseL[i] = (int32_t) fx::mulQ24 (baseL[i], kBaseScale);
+            baseR[i] = (int32_t) fx::mulQ24 (baseR[i], kBaseScale);
+        }
     }
 
     chorus.setHiss (chorusNoise.load (std::memory_order_relaxed));

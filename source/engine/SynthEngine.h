@@ -2,6 +2,11 @@
 // The sound-making core: 64 voices rendered at twice or four times the host rate in integer fixed
 // point, parameter smoothing, the global LFO, decimation, the effects and the output stage, and the
 // note bookkeeping that turns note and controller events into voice starts and releases.
+//
+// An idle instance skips what would change nothing: while no voice sounds and the decimators hold only
+// zeros, a chunk renders no voices and decimates nothing, and each effect and the output stage take their
+// own idle ways once they rest. The output and the later behaviour are those of the full processing, bit for
+// bit.
 
 #include "Arpeggiator.h"
 #include "BlockParams.h"
@@ -71,6 +76,13 @@ public:
     bool isNoteHeld (int note) const noexcept { return notes.isNoteHeld (note); }
 
     int countActiveVoices() const noexcept;
+
+    // Allows the idle skips of the engine, the effects and the output stage (the default); without them
+    // every chunk is processed in full.
+    void setIdleSkip (bool on) noexcept;
+    // Chunks rendered without voices and decimation.
+    uint64_t idleChunks() const noexcept { return idleCount; }
+
     double getSampleRate() const noexcept { return sampleRate; }
     bool getChorusNoise() const noexcept { return chorusNoise.load (std::memory_order_relaxed); }
 
@@ -110,6 +122,8 @@ private:
     std::atomic<bool> chorusNoise { false }; // set from the editor's thread, read by the audio thread
     int factor = 4;
     double sampleRate = 48000.0;
+    bool idleSkip = true;
+    uint64_t idleCount = 0;
 
     Voice voices[kNumVoices];
 
@@ -141,6 +155,8 @@ private:
     void smoothParameters (int count) noexcept;
     void buildBlockParams() noexcept;
     void renderVoices (int count) noexcept;
+    bool anyVoiceActive() const noexcept;
+    bool decimatorsHoldSilence() const noexcept;
     void startVoiceChunk (Voice& v) noexcept;
     void endVoiceChunk (Voice& v) noexcept;
 };

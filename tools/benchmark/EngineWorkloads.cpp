@@ -6,6 +6,11 @@
 
 namespace bench
 {
+namespace
+{
+constexpr int kIdleWorkload = 6;
+} // namespace
+
 const std::vector<WorkloadInfo>& workloads()
 {
     static const std::vector<WorkloadInfo> table = {
@@ -14,6 +19,7 @@ const std::vector<WorkloadInfo>& workloads()
         { 3, "64 voices (16 notes x unison 4), HIGH (4x), chorus, delay, reverb", 64, 4, false },
         { 4, "64 voices (16 notes x unison 4), ECO (2x), chorus, delay, reverb", 64, 2, false },
         { 5, "processor callback: workload 3 with a MIDI event every 100 samples", 64, 4, true },
+        { 6, "idle instance: the default sound, its note's tail died away, HIGH (4x); per host sample", 1, 4, false },
     };
     return table;
 }
@@ -23,7 +29,7 @@ std::vector<float> soundOf (int workload)
     std::vector<float> p ((size_t) kNumParams);
     for (int i = 0; i < kNumParams; ++i)
         p[(size_t) i] = kParams[i].def;
-    if (workload == 1)
+    if (workload == 1 || workload == kIdleWorkload)
         return p;
 
     // Both DCOs (DCO-2 a detuned pulse), sub, noise, PWM, resonance and drive up; sixteen-note polyphony.
@@ -56,7 +62,7 @@ std::vector<float> soundOf (int workload)
 
 std::vector<int> chordOf (int workload)
 {
-    if (workload == 1)
+    if (workload == 1 || workload == kIdleWorkload)
         return { 60 };
     std::vector<int> notes;
     for (int k = 0; k < 16; ++k)
@@ -86,6 +92,14 @@ public:
         engine->setTransport (120.0, 0.0, false);
         for (int note : chordOf (workload))
             engine->noteOn (note, kVelocity);
+        if (workload == kIdleWorkload)
+        {
+            // A second of the note and six of its tail, untimed: the timed render then goes on in silence.
+            renderUntimed (kRate);
+            for (int note : chordOf (workload))
+                engine->noteOff (note);
+            renderUntimed (6 * kRate);
+        }
     }
 
     void render (long long samples, uint64_t* digest) override
@@ -105,6 +119,12 @@ public:
 private:
     std::unique_ptr<SynthEngine> engine = std::make_unique<SynthEngine>();
     float left[kBlock] {}, right[kBlock] {};
+
+    void renderUntimed (int samples)
+    {
+        for (int done = 0; done < samples; done += kBlock)
+            engine->render (left, right, kBlock);
+    }
 };
 } // namespace
 
