@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -84,6 +85,7 @@ void SynthEngine::prepare (double rate)
 
     for (int i = 0; i < kNumParameters; ++i)
         smoothed[i] = raw[i];
+    blockParamsBuilt = false;
 }
 
 void SynthEngine::setOversampling (int setting)
@@ -156,8 +158,14 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
 
 void SynthEngine::smoothParameters (int count) noexcept
 {
-    const float W = expf (-(float) count / ((float) sampleRate * 0.008f));
-    const double step = 1.0 - (double) W;
+    if (count != smoothingCount || sampleRate != smoothingRate)
+    {
+        const float W = expf (-(float) count / ((float) sampleRate * 0.008f));
+        smoothingStep = 1.0 - (double) W;
+        smoothingCount = count;
+        smoothingRate = sampleRate;
+    }
+    const double step = smoothingStep;
     for (int i = 0; i < kNumParameters; ++i)
     {
         if (kParams[i].kind == ParamKind::Float)
@@ -167,8 +175,27 @@ void SynthEngine::smoothParameters (int count) noexcept
     }
 }
 
+bool SynthEngine::blockInputsUnchanged() const noexcept
+{
+    auto same = [] (const auto& a, const auto& b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    return blockParamsBuilt && same (smoothed, builtFrom.smoothed) && same (pitchBend, builtFrom.pitchBend)
+        && same (modWheel, builtFrom.modWheel) && same (tempo, builtFrom.tempo)
+        && same (sampleRate, builtFrom.sampleRate) && factor == builtFrom.factor;
+}
+
 void SynthEngine::buildBlockParams() noexcept
 {
+    // The block parameters are a function of these inputs alone: while their bits stay, so do the parameters.
+    if (blockInputsUnchanged())
+        return;
+    std::memcpy (builtFrom.smoothed, smoothed, sizeof smoothed);
+    builtFrom.pitchBend = pitchBend;
+    builtFrom.modWheel = modWheel;
+    builtFrom.tempo = tempo;
+    builtFrom.sampleRate = sampleRate;
+    builtFrom.factor = factor;
+    blockParamsBuilt = true;
+
     BlockParams& bp = blockParams;
     const float* s = smoothed;
 

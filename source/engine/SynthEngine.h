@@ -125,6 +125,22 @@ private:
     bool idleSkip = true;
     uint64_t idleCount = 0;
 
+    // The smoothing step of the last chunk length and rate.
+    int smoothingCount = 0;
+    double smoothingRate = 0.0;
+    double smoothingStep = 0.0;
+
+    // What the block parameters were last built from.
+    struct BlockInputs
+    {
+        float smoothed[kNumParameters];
+        float pitchBend, modWheel;
+        double tempo, sampleRate;
+        int factor;
+    };
+    BlockInputs builtFrom {};
+    bool blockParamsBuilt = false;
+
     Voice voices[kNumVoices];
 
     int32_t mixL[kMixSize] {}, mixR[kMixSize] {};
@@ -154,6 +170,7 @@ private:
     void renderChunk (float* left, float* right, int count) noexcept;
     void smoothParameters (int count) noexcept;
     void buildBlockParams() noexcept;
+    bool blockInputsUnchanged() const noexcept;
     void renderVoices (int count) noexcept;
     bool anyVoiceActive() const noexcept;
     bool decimatorsHoldSilence() const noexcept;

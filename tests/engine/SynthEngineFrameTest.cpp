@@ -2,6 +2,7 @@
 
 #include "Drift.h"
 #include "FixedPoint.h"
+#include "Lfo.h"
 #include "ParamTable.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,56 @@ TEST_F (EngineFrame, BlockParamsFromControllersAndAmounts)
     EXPECT_EQ (bp.rate, 48000);
     EXPECT_EQ (bp.factor, 4);
     EXPECT_EQ (engine->getBaseIncrement(), std::llround (440.0 / (4 * 48000.0) * std::ldexp (1.0, 40)));
+}
+
+// After chunks in which nothing changed (the block parameters are then kept, not rebuilt), each input of
+// the block parameters still reaches them at the next chunk.
+TEST_F (EngineFrame, BlockParametersFollowEachInputAfterSteadyChunks)
+{
+    params[P::lfo_sync] = 1;
+    params[P::lfo_delay] = 0.5f;
+    engine->setParameters (params.data());
+    engine->prepare (48000.0);
+    engine->setTransport (120.0, 0.0, false);
+    const auto steady = [this]
+    {
+        for (int i = 0; i < 100; ++i)
+            engine->render (left.data(), right.data(), 32);
+    };
+    steady();
+
+    engine->setPitchBend (1.0f);
+    engine->render (left.data(), right.data(), 32);
+    EXPECT_EQ (engine->getBlockParams().bend, 2 * 65536);
+
+    steady();
+    engine->setModWheel (1.0f);
+    engine->render (left.data(), right.data(), 32);
+    EXPECT_EQ (engine->getBlockParams().vibratoDepth, fx::round32 ((double) params[P::mod_vib] * 0.9 * 65536.0));
+
+    steady();
+    const uint32_t at120 = engine->getBlockParams().lfoIncrement;
+    engine->setTransport (60.0, 0.0, false);
+    engine->render (left.data(), right.data(), 32);
+    const float* smoothed = engine->getSmoothedParameters();
+    EXPECT_EQ (engine->getBlockParams().lfoIncrement,
+               lfo::increment (true, smoothed[P::lfo_rate], (int) smoothed[P::lfo_div], 60.0, 48000.0));
+    EXPECT_NE (engine->getBlockParams().lfoIncrement, at120);
+
+    steady();
+    params[P::vcf_freq] = 0.25f; // a switch-like jump: smoothed over the next chunks
+    engine->setParameters (params.data());
+    engine->render (left.data(), right.data(), 32);
+    EXPECT_NE (engine->getBlockParams().cutoff, fx::round32 (0.25 * 124.0 * 65536.0));
+    steady();
+    EXPECT_EQ (engine->getBlockParams().cutoff,
+               fx::round32 ((double) engine->getSmoothedParameters()[P::vcf_freq] * 124.0 * 65536.0));
+
+    steady();
+    engine->prepare (96000.0);
+    engine->render (left.data(), right.data(), 32);
+    EXPECT_EQ (engine->getBlockParams().rate, 96000);
+    EXPECT_EQ (engine->getBlockParams().lfoDelay, (int32_t) (5.0 * 0.25 * 96000.0));
 }
 
 TEST_F (EngineFrame, TwoEnginesRenderIdentically)
