@@ -119,6 +119,7 @@ void SynthEngine::setIdleSkip (bool on) noexcept
 {
     idleSkip = on;
     chorus.setIdleSkip (on);
+    delay.setIdleSkip (on);
     output.setIdleSkip (on);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace fx;
 
@@ -46,29 +47,99 @@ void TempoDelay::prepare (double rate)
     toneLeft = toneRight = 0;
     timeGlideCoef = onePoleCoefficient (kTimeGlideHz, rate);
     mixGlideCoef = onePoleCoefficient (kMixGlideHz, rate);
+    runLeft = runRight = { 0, length };
+    toneKnown = false;
+}
+
+void TempoDelay::noteWrites (Run& run, const int32_t* line, int end, int count) const noexcept
+{
+    count = std::min (count, mask + 1); // the latest writes of a longer chunk cover the line
+    const int32_t last = line[(end - 1) & mask];
+    int same = 1;
+    while (same < count && line[(end - 1 - same) & mask] == last)
+        ++same;
+    if (same == count && last == run.value)
+        run.length = std::min (run.length + count, mask + 1);
+    else
+        run = { last, same };
+}
+
+bool TempoDelay::isIdle (const int32_t* left, const int32_t* right, int count, const Settings& s,
+                         int32_t feedback) const noexcept
+{
+    // Each line holds one value, so every read gives it whatever the time.
+    if (runLeft.length <= mask || runRight.length <= mask)
+        return false;
+    const int32_t cL = runLeft.value, cR = runRight.value;
+
+    // The tone filters rest on what they read, the blockers on the saturated repeats (their input stays,
+    // their output is a fixed point of the pole), and the repeats written back are the values the lines hold.
+    const auto rests = [] (int32_t state, int32_t x, int32_t c) { return ((((int64_t) x - state) * c) >> 30) == 0; };
+    if (! rests (toneLeft, cL, toneCoef) || ! rests (toneRight, cR, toneCoef))
+        return false;
+    const auto& tanhTable = dspTables.tanhTable;
+    const int32_t sL = tableLookup (tanhTable, clamp32 (((int64_t) toneLeft * feedback) >> 24));
+    const int32_t sR = tableLookup (tanhTable, clamp32 (((int64_t) toneRight * feedback) >> 24));
+    const auto blockerRests = [] (const FeedbackBlocker& b, int32_t x)
+    { return x == b.previousInput && (((int64_t) b.previousOutput * kBlockerPole) >> 30) == b.previousOutput; };
+    if (! blockerRests (blockLeft, sL) || ! blockerRests (blockRight, sR))
+        return false;
+    const int32_t fL = blockLeft.previousOutput, fR = blockRight.previousOutput;
+    if (s.pingPong ? (fR != cL || fL != cR) : (fL != cL || fR != cR))
+        return false;
+
+    // No input reaches the lines.
+    if (s.on)
+    {
+        int32_t any = 0;
+        for (int n = 0; n < count; ++n)
+            any |= left[n] | right[n];
+        if (any != 0)
+            return false;
+    }
+    return true;
 }
 
 void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept
 {
     if (bufferLeft.empty() || count < 1)
         return;
-
-    const int64_t target = (int64_t) (noteSeconds (s.noteValue, s.tempo) * sampleRate * 65536.0);
-    const int32_t feedback = round32 ((double) s.feedback * 16777216.0);
-    const int32_t mixTarget = s.on ? round32 ((double) s.mix * 16777216.0) : 0;
     if (! s.on && mix <= kSilentMix)
     {
         mix = 0;
         return;
     }
+
+    const int64_t target = (int64_t) (noteSeconds (s.noteValue, s.tempo) * sampleRate * 65536.0);
+    const int32_t feedback = round32 ((double) s.feedback * 16777216.0);
+    const int32_t mixTarget = s.on ? round32 ((double) s.mix * 16777216.0) : 0;
     if (time < 1)
         time = target;
-    const int32_t toneCoef = onePoleCoefficient (1200.0 * std::pow (12.0, (double) s.tone), sampleRate);
+    if (! toneKnown || std::memcmp (&toneFor, &s.tone, sizeof toneFor) != 0)
+    {
+        toneCoef = onePoleCoefficient (1200.0 * std::pow (12.0, (double) s.tone), sampleRate);
+        toneFor = s.tone;
+        toneKnown = true;
+    }
+
+    if (idleSkip && isIdle (left, right, count, s, feedback))
+    {
+        const int32_t cL = runLeft.value, cR = runRight.value;
+        for (int n = 0; n < count; ++n)
+        {
+            time += ((target - time) * timeGlideCoef) >> 30;
+            onePole (mix, mixTarget, mixGlideCoef);
+            left[n] = (int32_t) (left[n] + (((int64_t) mix * cL) >> 24));
+            right[n] = (int32_t) (right[n] + (((int64_t) mix * cR) >> 24));
+        }
+        writeIndex = (writeIndex + count) & mask;
+        ++idleCount;
+        return;
+    }
 
     int32_t* bl = bufferLeft.data();
     int32_t* br = bufferRight.data();
     const auto& tanhTable = dspTables.tanhTable;
-
     for (int n = 0; n < count; ++n)
     {
         time += ((target - time) * timeGlideCoef) >> 30;
@@ -108,4 +179,7 @@ void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settin
         left[n] = (int32_t) (left[n] + (((int64_t) mix * dL) >> 24));
         right[n] = (int32_t) (right[n] + (((int64_t) mix * dR) >> 24));
     }
+
+    noteWrites (runLeft, bl, writeIndex, count);
+    noteWrites (runRight, br, writeIndex, count);
 }

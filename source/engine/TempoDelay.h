@@ -3,6 +3,10 @@
 // saturation and a DC blocker on their way back into the lines; ping-pong sends the dry sum into the left
 // line and crosses the repeats between the sides. Time and mix glide; once turned off and faded out the
 // delay is frozen (its lines kept) and the signal passes untouched. Runs at the host rate, in place.
+//
+// A chunk takes the idle way when each line holds one value throughout, the repeats' filters rest on it and
+// write it back, and no input reaches the lines: then only the time and the mix glide, and each output
+// sample adds the mix of that value. Its output and its state are those of the full processing, bit for bit.
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +37,11 @@ public:
     // Delay time in seconds for a note value at a tempo, clamped to 0.01 … 4 s.
     static double noteSeconds (int noteValue, double tempo) noexcept;
 
+    // Allows the idle way (the default); without it every chunk is processed in full.
+    void setIdleSkip (bool on) noexcept { idleSkip = on; }
+    // Chunks that took the idle way.
+    uint64_t idleChunks() const noexcept { return idleCount; }
+
     int64_t delayTime() const noexcept { return time; }
     int32_t mixLevel() const noexcept { return mix; }
     int lineLength() const noexcept { return (int) bufferLeft.size(); }
@@ -44,6 +53,20 @@ private:
         int32_t previousOutput = 0;
     };
 
+    // The latest run of equal values written into a line; once it is as long as the line, the line holds
+    // nothing else.
+    struct Run
+    {
+        int32_t value = 0;
+        int length = 0;
+    };
+
+    // Follows a line's run over the count values just written before index end.
+    void noteWrites (Run& run, const int32_t* line, int end, int count) const noexcept;
+    // True when the chunk would change nothing but the glides of time and mix (see above).
+    bool isIdle (const int32_t* left, const int32_t* right, int count, const Settings& s,
+                 int32_t feedback) const noexcept;
+
     std::vector<int32_t> bufferLeft, bufferRight;
     int mask = 0;
     int writeIndex = 0;
@@ -54,4 +77,10 @@ private:
     FeedbackBlocker blockLeft, blockRight;
     int32_t timeGlideCoef = 0;
     int32_t mixGlideCoef = 0;
+    Run runLeft, runRight;
+    float toneFor = 0.0f; // the tone the coefficient is for, once known
+    bool toneKnown = false;
+    int32_t toneCoef = 0;
+    bool idleSkip = true;
+    uint64_t idleCount = 0;
 };

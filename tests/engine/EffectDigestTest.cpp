@@ -258,6 +258,7 @@ struct DelayScene
     const char* name;
     std::vector<DelaySegment> segments;
     uint64_t digest;
+    bool idles = false; // the lines come to hold one value each and the idle way is taken
 };
 
 const std::vector<DelayScene>& delayScenes()
@@ -282,6 +283,27 @@ const std::vector<DelayScene>& delayScenes()
             { Input::silence, 96000, true, 0, 0.6f },
             { Input::impulse, 4800, true, 10, 0.2f } },
           0x508a4d72050d07d3ull },
+        { "no feedback: at rest once the lines have turned over, then an impulse",
+          { { Input::noise, 4800, true, 5, 0.0f, 1.0f },
+            { Input::silence, 336000, true, 5, 0.0f, 1.0f },
+            { Input::impulse, 4800, true, 5, 0.0f, 1.0f },
+            { Input::silence, 48000, true, 5, 0.0f, 1.0f } },
+          0x9edf53691da1cd76ull,
+          true },
+        { "ping-pong: the tail comes to rest on a small offset, then fades out when turned off",
+          { { Input::noise, 4800, true },
+            { Input::silence, 624000, true },
+            { Input::silence, 48000, false },
+            { Input::noise, 4800, true } },
+          0x296e22085d770636ull,
+          true },
+        { "straight, no feedback: the time glides while at rest, then an impulse",
+          { { Input::noise, 4800, true, 2, 0.0f, 0.7f, 0.6f, false },
+            { Input::silence, 288000, true, 2, 0.0f, 0.7f, 0.6f, false },
+            { Input::silence, 24000, true, 2, 0.0f, 0.7f, 0.6f, false, 75.0 },
+            { Input::impulse, 24000, true, 2, 0.0f, 0.7f, 0.6f, false, 75.0 } },
+          0x56f636dcd31e47daull,
+          true },
         { "no feedback: silent soon after the input stops",
           { { Input::noise, 4800, true, 5, 0.0f, 1.0f },
             { Input::silence, 96000, true, 5, 0.0f, 1.0f },
@@ -293,10 +315,11 @@ const std::vector<DelayScene>& delayScenes()
     return table;
 }
 
-uint64_t renderDelay (const DelayScene& scene)
+Rendered renderDelay (const DelayScene& scene, bool idleSkip)
 {
     TempoDelay delay;
     delay.prepare (kRate);
+    delay.setIdleSkip (idleSkip);
     Digest d;
     runScene (
         scene.segments,
@@ -320,7 +343,7 @@ uint64_t renderDelay (const DelayScene& scene)
         d);
     d.fold64 (delay.delayTime());
     d.fold32 (delay.mixLevel());
-    return d.h;
+    return { d.h, delay.idleChunks() };
 }
 
 class DelayDigest : public ::testing::TestWithParam<size_t>
@@ -330,8 +353,12 @@ class DelayDigest : public ::testing::TestWithParam<size_t>
 TEST_P (DelayDigest, RenderIsUnchanged)
 {
     const DelayScene& scene = delayScenes()[GetParam()];
-    const uint64_t rendered = renderDelay (scene);
-    EXPECT_EQ (rendered, scene.digest) << scene.name << ": rendered " << hex (rendered);
+    const Rendered full = renderDelay (scene, false);
+    const Rendered skipping = renderDelay (scene, true);
+    EXPECT_EQ (full.digest, scene.digest) << scene.name << ": rendered " << hex (full.digest);
+    EXPECT_EQ (skipping.digest, scene.digest) << scene.name << ": rendered " << hex (skipping.digest);
+    EXPECT_EQ (full.idleChunks, 0u);
+    EXPECT_EQ (skipping.idleChunks > 0, scene.idles) << scene.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, DelayDigest, ::testing::Range (size_t (0), delayScenes().size()));
