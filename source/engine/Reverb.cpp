@@ -54,6 +54,14 @@ void Reverb::prepare (double rate)
     preDelay.assign ((size_t) preDelaySize, 0);
     preDelayMask = preDelaySize - 1;
     preDelayWrite = 0;
+    for (auto& run : lineRuns)
+        run = { 0, lineSize };
+    preDelayRun = { 0, preDelaySize };
+
+    band9k = onePoleCoefficient (9000.0, rate);
+    band120 = onePoleCoefficient (120.0, rate);
+    levelGlide = onePoleCoefficient (kLevelGlideHz, rate);
+    modDepth = (int64_t) (rate * 0.0008 * 65536.0);
 
     update (0.6, 0.4);
     wet = 0;
@@ -72,12 +80,77 @@ void Reverb::update (double newSize, double newDamping)
         // Each pass 60 dB quieter after rt60 seconds.
         gain[k] = round32 (std::pow (10.0, -3.0 * (samples / sampleRate) / rt60) * 1073741824.0);
     }
+    dampCoef = onePoleCoefficient ((1.0 - damping) * 14000.0 + 1500.0, sampleRate);
+    preDelayTime = (int64_t) (sampleRate * (size * 20.0 + 8.0) * 0.001 * 65536.0);
 }
 
 void Reverb::follow (float newSize, float newDamping)
 {
     if (std::fabs ((double) newSize - size) > 0.002 || std::fabs ((double) newDamping - damping) > 0.002)
         update ((double) newSize, (double) newDamping);
+}
+
+bool Reverb::isIdle (const int32_t* left, const int32_t* right, int count, bool on, int32_t& restLeft,
+                     int32_t& restRight) const noexcept
+{
+    // The pre-delay and every line hold one value each, so every read gives it wherever it falls.
+    if (! preDelayRun.covers (preDelayMask))
+        return false;
+    for (const auto& run : lineRuns)
+        if (! run.covers (lineMask))
+            return false;
+
+    // The band filters rest on silence and write back what the pre-delay holds.
+    const auto rests = [] (int32_t state, int32_t x, int32_t c) { return ((((int64_t) x - state) * c) >> 30) == 0; };
+    if (! rests (bandLow, 0, band9k) || ! rests (bandHigh, bandLow, band120) || bandLow - bandHigh != preDelayRun.value)
+        return false;
+
+    // The damping rests on what each line holds, the DC blockers on the sums (their input stays, their output
+    // is a fixed point of the pole), and the network writes back what the lines hold.
+    int64_t o[kLines];
+    for (int k = 0; k < kLines; ++k)
+    {
+        if (! rests (dampState[k], lineRuns[k].value, dampCoef))
+            return false;
+        o[k] = ((int64_t) gain[k] * dampState[k]) >> 30;
+    }
+    const auto blockerRests = [] (const DcBlocker& b, int32_t x)
+    { return x == b.previousInput && (((int64_t) b.previousOutput * kBlockerPole) >> 30) == b.previousOutput; };
+    if (! blockerRests (blockLeft, (int32_t) (o[0] + o[2] + o[4] + o[6]))
+        || ! blockerRests (blockRight, (int32_t) (o[1] + o[3] + o[5] + o[7])))
+        return false;
+    int64_t h[kLines];
+    for (int k = 0; k < kLines; ++k)
+        h[k] = o[k];
+    for (int stride = 1; stride < kLines; stride <<= 1)
+        for (int k = 0; k < kLines; ++k)
+            if ((k & stride) == 0)
+            {
+                const int64_t a = h[k];
+                const int64_t b = h[k + stride];
+                h[k] = a + b;
+                h[k + stride] = a - b;
+            }
+    const int32_t halfInput = preDelayRun.value >> 1;
+    for (int k = 0; k < kLines; ++k)
+    {
+        const int64_t back = (h[k] * kInverseRootEight) >> 24;
+        if ((int32_t) ((k & 1) ? back + halfInput : back - halfInput) != lineRuns[k].value)
+            return false;
+    }
+
+    // No input arrives.
+    if (on)
+    {
+        int32_t any = 0;
+        for (int n = 0; n < count; ++n)
+            any |= left[n] | right[n];
+        if (any != 0)
+            return false;
+    }
+    restLeft = blockLeft.previousOutput;
+    restRight = blockRight.previousOutput;
+    return true;
 }
 
 void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t mix) noexcept
@@ -90,14 +163,28 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
         return;
     }
 
-    const int32_t dampCoef = onePoleCoefficient ((1.0 - damping) * 14000.0 + 1500.0, sampleRate);
-    const int32_t band9k = onePoleCoefficient (9000.0, sampleRate);
-    const int32_t band120 = onePoleCoefficient (120.0, sampleRate);
-    const int32_t levelGlide = onePoleCoefficient (kLevelGlideHz, sampleRate);
-    const int64_t preDelayTime = (int64_t) (sampleRate * (size * 20.0 + 8.0) * 0.001 * 65536.0);
-    const int64_t modDepth = (int64_t) (sampleRate * 0.0008 * 65536.0);
     const int32_t target = on ? mix : 0;
     const int32_t* sine = dspTables.sineTable;
+
+    int32_t restLeft, restRight;
+    if (idleSkip && isIdle (left, right, count, on, restLeft, restRight))
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            onePole (wet, target, levelGlide);
+            const int64_t level = ((int64_t) wet * kOutputGain) >> 24;
+            left[n] = (int32_t) (left[n] + (((int64_t) restLeft * level) >> 24));
+            right[n] = (int32_t) (right[n] + (((int64_t) restRight * level) >> 24));
+        }
+        for (int k = 0; k < kLines; ++k)
+        {
+            modPhase[k] += (uint32_t) count * modIncrement[k];
+            lineWrite[k] = (lineWrite[k] + count) & lineMask;
+        }
+        preDelayWrite = (preDelayWrite + count) & preDelayMask;
+        ++idleCount;
+        return;
+    }
 
     for (int n = 0; n < count; ++n)
     {
@@ -153,4 +240,8 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
         left[n] = (int32_t) (left[n] + (((int64_t) yL * level) >> 24));
         right[n] = (int32_t) (right[n] + (((int64_t) yR * level) >> 24));
     }
+
+    for (int k = 0; k < kLines; ++k)
+        lineRuns[k].follow (lines[k].data(), lineMask, lineWrite[k], count);
+    preDelayRun.follow (preDelay.data(), preDelayMask, preDelayWrite, count);
 }

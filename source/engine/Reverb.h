@@ -3,6 +3,13 @@
 // Walsh–Hadamard matrix, fed from a 120 Hz … 9 kHz band through a pre-delay of 8 … 28 ms. The even
 // lines form the left output, the odd lines the right. The wet level glides; once turned off and faded
 // out the reverb is skipped and the signal passes untouched. Runs at the host rate, in place.
+//
+// A chunk takes the idle way when the pre-delay and each line hold one value throughout, the band filters,
+// the damping and the DC blockers rest, the network writes back what the lines hold, and no input arrives:
+// then only the wet level glides and the modulation phases turn, and each output sample adds the wet level of
+// the resting output. Its output and its state are those of the full processing, bit for bit.
+
+#include "DelayLine.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +32,11 @@ public:
     // Processes count samples in place; mix is the wet level target in Q24 while on.
     void process (int32_t* left, int32_t* right, int count, bool on, int32_t mix) noexcept;
 
+    // Allows the idle way (the default); without it every chunk is processed in full.
+    void setIdleSkip (bool on) noexcept { idleSkip = on; }
+    // Chunks that took the idle way.
+    uint64_t idleChunks() const noexcept { return idleCount; }
+
     int64_t lineLength (int k) const noexcept { return length[k]; }
     int32_t lineGain (int k) const noexcept { return gain[k]; }
     int lineCapacity() const noexcept { return (int) lines[0].size(); }
@@ -39,6 +51,11 @@ private:
         int32_t previousInput = 0;
         int32_t previousOutput = 0;
     };
+
+    // True when the chunk would change nothing but the wet level and the modulation phases (see above); the
+    // resting outputs are then left and right.
+    bool isIdle (const int32_t* left, const int32_t* right, int count, bool on, int32_t& restLeft,
+                 int32_t& restRight) const noexcept;
 
     std::vector<int32_t> lines[kLines];
     int lineMask = 0;
@@ -60,4 +77,17 @@ private:
     double size = 0.6;
     double damping = 0.4;
     double sampleRate = 48000.0;
+
+    // Coefficients of the rate (prepare) and of the size and damping (update).
+    int32_t dampCoef = 0;
+    int32_t band9k = 0;
+    int32_t band120 = 0;
+    int32_t levelGlide = 0;
+    int64_t preDelayTime = 0; // Q16 samples
+    int64_t modDepth = 0;     // Q16 samples
+
+    fx::WriteRun lineRuns[kLines];
+    fx::WriteRun preDelayRun;
+    bool idleSkip = true;
+    uint64_t idleCount = 0;
 };

@@ -120,6 +120,7 @@ void SynthEngine::setIdleSkip (bool on) noexcept
     idleSkip = on;
     chorus.setIdleSkip (on);
     delay.setIdleSkip (on);
+    reverb.setIdleSkip (on);
     output.setIdleSkip (on);
 }
 

@@ -51,24 +51,11 @@ void TempoDelay::prepare (double rate)
     toneKnown = false;
 }
 
-void TempoDelay::noteWrites (Run& run, const int32_t* line, int end, int count) const noexcept
-{
-    count = std::min (count, mask + 1); // the latest writes of a longer chunk cover the line
-    const int32_t last = line[(end - 1) & mask];
-    int same = 1;
-    while (same < count && line[(end - 1 - same) & mask] == last)
-        ++same;
-    if (same == count && last == run.value)
-        run.length = std::min (run.length + count, mask + 1);
-    else
-        run = { last, same };
-}
-
 bool TempoDelay::isIdle (const int32_t* left, const int32_t* right, int count, const Settings& s,
                          int32_t feedback) const noexcept
 {
     // Each line holds one value, so every read gives it whatever the time.
-    if (runLeft.length <= mask || runRight.length <= mask)
+    if (! runLeft.covers (mask) || ! runRight.covers (mask))
         return false;
     const int32_t cL = runLeft.value, cR = runRight.value;
 
@@ -180,6 +167,6 @@ void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settin
         right[n] = (int32_t) (right[n] + (((int64_t) mix * dR) >> 24));
     }
 
-    noteWrites (runLeft, bl, writeIndex, count);
-    noteWrites (runRight, br, writeIndex, count);
+    runLeft.follow (bl, mask, writeIndex, count);
+    runRight.follow (br, mask, writeIndex, count);
 }

@@ -8,6 +8,8 @@
 // write it back, and no input reaches the lines: then only the time and the mix glide, and each output
 // sample adds the mix of that value. Its output and its state are those of the full processing, bit for bit.
 
+#include "DelayLine.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -53,16 +55,6 @@ private:
         int32_t previousOutput = 0;
     };
 
-    // The latest run of equal values written into a line; once it is as long as the line, the line holds
-    // nothing else.
-    struct Run
-    {
-        int32_t value = 0;
-        int length = 0;
-    };
-
-    // Follows a line's run over the count values just written before index end.
-    void noteWrites (Run& run, const int32_t* line, int end, int count) const noexcept;
     // True when the chunk would change nothing but the glides of time and mix (see above).
     bool isIdle (const int32_t* left, const int32_t* right, int count, const Settings& s,
                  int32_t feedback) const noexcept;
@@ -77,7 +69,7 @@ private:
     FeedbackBlocker blockLeft, blockRight;
     int32_t timeGlideCoef = 0;
     int32_t mixGlideCoef = 0;
-    Run runLeft, runRight;
+    fx::WriteRun runLeft, runRight;
     float toneFor = 0.0f; // the tone the coefficient is for, once known
     bool toneKnown = false;
     int32_t toneCoef = 0;

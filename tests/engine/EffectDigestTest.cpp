@@ -380,6 +380,7 @@ struct ReverbScene
     const char* name;
     std::vector<ReverbSegment> segments;
     uint64_t digest;
+    bool idles = false; // the lines come to hold one value each and the idle way is taken
 };
 
 const std::vector<ReverbScene>& reverbScenes()
@@ -390,13 +391,15 @@ const std::vector<ReverbScene>& reverbScenes()
             { Input::silence, 720000, true },
             { Input::impulse, 4800, true },
             { Input::silence, 96000, true } },
-          0x0781e6912e11bd3bull },
+          0x0781e6912e11bd3bull,
+          true },
         { "small and dark, the size moves in the tail",
           { { Input::noise, 2400, true, 0.8f, 0.0f, 1.0f },
             { Input::silence, 240000, true, 0.8f, 0.0f, 1.0f },
             { Input::silence, 240000, true, 0.8f, 0.3f, 1.0f },
             { Input::noise, 2400, true, 0.8f, 0.3f, 1.0f } },
-          0x23c8a6e14887d42aull },
+          0x23c8a6e14887d42aull,
+          true },
         { "turned off in the tail and on again",
           { { Input::noise, 4800, true, 0.5f, 1.0f, 0.0f },
             { Input::silence, 48000, false, 0.5f, 1.0f, 0.0f },
@@ -409,10 +412,11 @@ const std::vector<ReverbScene>& reverbScenes()
     return table;
 }
 
-uint64_t renderReverb (const ReverbScene& scene)
+Rendered renderReverb (const ReverbScene& scene, bool idleSkip)
 {
     Reverb reverb;
     reverb.prepare (kRate);
+    reverb.setIdleSkip (idleSkip);
     Digest d;
     runScene (
         scene.segments,
@@ -428,7 +432,7 @@ uint64_t renderReverb (const ReverbScene& scene)
         },
         d);
     d.fold32 (reverb.wetLevel());
-    return d.h;
+    return { d.h, reverb.idleChunks() };
 }
 
 class ReverbDigest : public ::testing::TestWithParam<size_t>
@@ -438,8 +442,12 @@ class ReverbDigest : public ::testing::TestWithParam<size_t>
 TEST_P (ReverbDigest, RenderIsUnchanged)
 {
     const ReverbScene& scene = reverbScenes()[GetParam()];
-    const uint64_t rendered = renderReverb (scene);
-    EXPECT_EQ (rendered, scene.digest) << scene.name << ": rendered " << hex (rendered);
+    const Rendered full = renderReverb (scene, false);
+    const Rendered skipping = renderReverb (scene, true);
+    EXPECT_EQ (full.digest, scene.digest) << scene.name << ": rendered " << hex (full.digest);
+    EXPECT_EQ (skipping.digest, scene.digest) << scene.name << ": rendered " << hex (skipping.digest);
+    EXPECT_EQ (full.idleChunks, 0u);
+    EXPECT_EQ (skipping.idleChunks > 0, scene.idles) << scene.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, ReverbDigest, ::testing::Range (size_t (0), reverbScenes().size()));
