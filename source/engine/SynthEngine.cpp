@@ -187,7 +187,8 @@ bool SynthEngine::blockInputsUnchanged() const noexcept
 
 void SynthEngine::buildBlockParams() noexcept
 {
-    // The block parameters are a function of these inputs alone: while their bits stay, so do the parameters.
+    // The block parameters and the effect levels are a function of these inputs alone: while their bits stay,
+    // so do they.
     if (blockInputsUnchanged())
         return;
     std::memcpy (builtFrom.smoothed, smoothed, sizeof smoothed);
@@ -244,6 +245,11 @@ void SynthEngine::buildBlockParams() noexcept
     bp.ampFollowsGate = (int) s[P::vca_mode] == 1;
 
     fillOscFilterParams (bp, smoothed, factor, sampleRate);
+
+    effectLevels.chorusDepth = fx::round32 ((double) s[P::chorus_depth] * 16777216.0);
+    effectLevels.reverbMix = fx::round32 ((double) s[P::rev_mix] * 16777216.0);
+    effectLevels.warmth = fx::warmthAmount (s[P::warmth]);
+    effectLevels.master = OutputStage::masterGain (s[P::master]);
 }
 
 void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
@@ -288,8 +294,7 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
     }
 
     chorus.setHiss (chorusNoise.load (std::memory_order_relaxed));
-    chorus.process (baseL, baseR, count, (int) smoothed[P::chorus],
-                    fx::round32 ((double) smoothed[P::chorus_depth] * 16777216.0));
+    chorus.process (baseL, baseR, count, (int) smoothed[P::chorus], effectLevels.chorusDepth);
 
     TempoDelay::Settings delaySettings;
     delaySettings.on = smoothed[P::dly_on] >= 0.5f;
@@ -302,12 +307,11 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
     delay.process (baseL, baseR, count, delaySettings);
 
     reverb.follow (smoothed[P::rev_size], smoothed[P::rev_damp]);
-    reverb.process (baseL, baseR, count, smoothed[P::rev_on] >= 0.5f,
-                    fx::round32 ((double) smoothed[P::rev_mix] * 16777216.0));
+    reverb.process (baseL, baseR, count, smoothed[P::rev_on] >= 0.5f, effectLevels.reverbMix);
 
-    output.setWarmth (fx::warmthAmount (smoothed[P::warmth]));
+    output.setWarmth (effectLevels.warmth);
 
-    output.process (baseL, baseR, left, right, count, OutputStage::masterGain (smoothed[P::master]));
+    output.process (baseL, baseR, left, right, count, effectLevels.master);
 }
 
 void SynthEngine::startVoiceChunk (Voice& v) noexcept

@@ -141,6 +141,16 @@ private:
     BlockInputs builtFrom {};
     bool blockParamsBuilt = false;
 
+    // The effects' and the output stage's levels in Q24, built with the block parameters.
+    struct EffectLevels
+    {
+        int32_t chorusDepth = 0;
+        int32_t reverbMix = 0;
+        int32_t warmth = 0;
+        int32_t master = 0;
+    };
+    EffectLevels effectLevels;
+
     Voice voices[kNumVoices];
 
     int32_t mixL[kMixSize] {}, mixR[kMixSize] {};

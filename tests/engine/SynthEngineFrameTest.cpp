@@ -185,6 +185,17 @@ TEST_F (EngineFrame, BlockParametersFollowEachInputAfterSteadyChunks)
     EXPECT_EQ (engine->getBlockParams().cutoff,
                fx::round32 ((double) engine->getSmoothedParameters()[P::vcf_freq] * 124.0 * 65536.0));
 
+    // The output level too: a note, then the master turned down to nothing.
+    engine->noteOn (60, 1.0f);
+    steady();
+    EXPECT_NE (std::fabs (left[0]) + std::fabs (left[31]), 0.0f);
+    params[P::master] = 0.0f;
+    engine->setParameters (params.data());
+    for (int i = 0; i < 20; ++i)
+        steady();
+    for (int n = 0; n < 32; ++n)
+        ASSERT_EQ (left[(size_t) n], 0.0f) << n;
+
     steady();
     engine->prepare (96000.0);
     engine->render (left.data(), right.data(), 32);
