@@ -85,6 +85,7 @@ void SynthEngine::prepare (double rate)
 
     for (int i = 0; i < kNumParameters; ++i)
         smoothed[i] = raw[i];
+    smoothingRests = false;
     blockParamsBuilt = false;
 }
 
@@ -100,6 +101,7 @@ void SynthEngine::setParameters (const float* values90) noexcept
 {
     for (int i = 0; i < kNumParameters; ++i)
         raw[i] = values90[i];
+    smoothingRests = false;
 }
 
 void SynthEngine::setTransport (double newTempo, double newSongPosition, bool playing) noexcept
@@ -168,13 +170,25 @@ void SynthEngine::smoothParameters (int count) noexcept
         smoothingRate = sampleRate;
     }
     const double step = smoothingStep;
+    // A pass that changed nothing changes nothing again from the same values with the same step.
+    if (smoothingRests && std::memcmp (&step, &restingStep, sizeof step) == 0)
+        return;
+
+    uint32_t changed = 0;
     for (int i = 0; i < kNumParameters; ++i)
     {
+        const float before = smoothed[i];
         if (kParams[i].kind == ParamKind::Float)
             smoothed[i] = (float) ((double) smoothed[i] + ((double) raw[i] - (double) smoothed[i]) * step);
         else
             smoothed[i] = raw[i];
+        uint32_t a, b;
+        std::memcpy (&a, &before, sizeof a);
+        std::memcpy (&b, &smoothed[i], sizeof b);
+        changed |= a ^ b;
     }
+    smoothingRests = changed == 0;
+    restingStep = step;
 }
 
 bool SynthEngine::blockInputsUnchanged() const noexcept

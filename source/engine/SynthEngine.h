@@ -125,10 +125,13 @@ private:
     bool idleSkip = true;
     uint64_t idleCount = 0;
 
-    // The smoothing step of the last chunk length and rate.
+    // The smoothing step of the last chunk length and rate, and whether the last pass, made with
+    // restingStep, left every smoothed value as it was.
     int smoothingCount = 0;
     double smoothingRate = 0.0;
     double smoothingStep = 0.0;
+    bool smoothingRests = false;
+    double restingStep = 0.0;
 
     // What the block parameters were last built from.
     struct BlockInputs
