@@ -104,6 +104,7 @@ void Chorus::prepare (double rate)
     clockConstant = (uint64_t) roundHalfAway (128000.0 / rate * 4294967296.0);
     clockNumerator = (clockConstant << 24) >> 16;
     targets.row = -1;
+    resting = false;
 
     // 2:1 compressor gain 0.5 / sqrt(level), unity at 0.25, at most 8.
     for (int i = 0; i < kCompanderEntries; ++i)
@@ -207,13 +208,26 @@ void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_
     if ((t.wet == 0 && wet == 0) || count < 1)
         return;
 
+    // Once at rest, the idle way changes nothing its conditions look at: they hold again while the mode row,
+    // the type and the depth stay, the hiss stays off and the input is silent.
+    if (idleSkip && resting && ! hissOn && t.row == restTargets.row && t.jx == restTargets.jx
+        && t.depth == restTargets.depth && isSilent (left, right, count))
+    {
+        processIdle (left, right, count, t, restGain);
+        ++idleCount;
+        return;
+    }
     int gainIndex = 0;
     if (idleSkip && isIdle (left, right, count, t, gainIndex))
     {
+        resting = true;
+        restTargets = t;
+        restGain = gainIndex;
         processIdle (left, right, count, t, gainIndex);
         ++idleCount;
         return;
     }
+    resting = false;
     processFull (left, right, count, t);
 }
 
@@ -288,6 +302,14 @@ void Chorus::processFull (int32_t* left, int32_t* right, int count, const Target
     lineB.state = b;
 }
 
+bool Chorus::isSilent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int32_t any = 0;
+    for (int n = 0; n < count; ++n)
+        any |= left[n] | right[n];
+    return any == 0;
+}
+
 bool Chorus::isIdle (const int32_t* left, const int32_t* right, int count, const Targets& t,
                      int& gainIndex) const noexcept
 {
@@ -329,9 +351,9 @@ bool Chorus::isIdle (const int32_t* left, const int32_t* right, int count, const
             return false;
     }
 
+    if (! isSilent (left, right, count))
+        return false;
     int32_t any = 0;
-    for (int n = 0; n < count; ++n)
-        any |= left[n] | right[n];
     for (int i = 0; i < kBuckets; ++i)
         any |= (lineA.samples[i] ^ v) | (lineB.samples[i] ^ v);
     if (sameGains)

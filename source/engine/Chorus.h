@@ -111,6 +111,7 @@ private:
     // clocks; gainIndex is then the compressor gain the clocks write into the lines.
     bool isIdle (const int32_t* left, const int32_t* right, int count, const Targets& t, int& gainIndex) const noexcept;
     void processIdle (int32_t* left, int32_t* right, int count, const Targets& t, int gainIndex) noexcept;
+    static bool isSilent (const int32_t* left, const int32_t* right, int count) noexcept;
     // One sample of a hiss chain: a 5 kHz high-pass then three 9 kHz low-pass stages.
     int32_t runHiss (HissChain& h) noexcept;
 
@@ -119,6 +120,9 @@ private:
     bool hissOn = false;
     bool idleSkip = true;
     uint64_t idleCount = 0;
+    bool resting = false; // the last chunk processed took the idle way
+    Targets restTargets;  // with these targets
+    int restGain = 0;     // and this compressor gain
     uint32_t phase = 0;
     int32_t minDelay = 27850179; // 1.66 ms
     int32_t maxDelay = 89758106; // 5.35 ms
