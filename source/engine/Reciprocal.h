@@ -11,6 +11,9 @@
 
 namespace fx
 {
+// The 128-bit products: a GCC and Clang extension on 64-bit targets.
+__extension__ typedef unsigned __int128 Uint128;
+
 struct Reciprocal
 {
     uint64_t multiplier = 0;
@@ -22,7 +25,7 @@ struct Reciprocal
         int l = 0;
         while (((uint64_t) 1 << l) < d)
             ++l;
-        const unsigned __int128 power = (unsigned __int128) 1 << (56 + l);
+        const Uint128 power = (Uint128) 1 << (56 + l);
         Reciprocal r;
         r.multiplier = (uint64_t) ((power + d - 1) / d);
         r.shift = 56 + l - 64;
@@ -32,7 +35,7 @@ struct Reciprocal
     // floor(n / d) for n < 2^56.
     uint64_t divide (uint64_t n) const noexcept
     {
-        const auto product = (unsigned __int128) n * multiplier;
+        const auto product = (Uint128) n * multiplier;
         return (uint64_t) (product >> 64) >> shift;
     }
 
