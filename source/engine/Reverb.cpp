@@ -34,6 +34,21 @@ inline int32_t sineAt (const int32_t* table, uint32_t phase) noexcept
     const uint32_t k = phase >> 22;
     return (int32_t) (table[k] + ((((int64_t) ((phase >> 6) & 0xffff)) * ((int64_t) table[k + 1] - table[k])) >> 16));
 }
+// The unnormalised 8-point Walsh–Hadamard transform of the lines' outputs o: butterflies of stride 1, 2 and 4.
+inline void walshHadamard (const int64_t* o, int64_t* h) noexcept
+{
+    for (int k = 0; k < Reverb::kLines; ++k)
+        h[k] = o[k];
+    for (int stride = 1; stride < Reverb::kLines; stride <<= 1)
+        for (int k = 0; k < Reverb::kLines; ++k)
+            if ((k & stride) == 0)
+            {
+                const int64_t a = h[k];
+                const int64_t b = h[k + stride];
+                h[k] = a + b;
+                h[k + stride] = a - b;
+            }
+}
 } // namespace
 
 void Reverb::prepare (double rate)
@@ -120,17 +135,7 @@ bool Reverb::isIdle (const int32_t* left, const int32_t* right, int count, bool 
         || ! blockerRests (blockRight, (int32_t) (o[1] + o[3] + o[5] + o[7])))
         return false;
     int64_t h[kLines];
-    for (int k = 0; k < kLines; ++k)
-        h[k] = o[k];
-    for (int stride = 1; stride < kLines; stride <<= 1)
-        for (int k = 0; k < kLines; ++k)
-            if ((k & stride) == 0)
-            {
-                const int64_t a = h[k];
-                const int64_t b = h[k + stride];
-                h[k] = a + b;
-                h[k + stride] = a - b;
-            }
+    walshHadamard (o, h);
     const int32_t halfInput = preDelayRun.value >> 1;
     for (int k = 0; k < kLines; ++k)
     {
@@ -214,19 +219,8 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
         const int32_t yR =
             blockDc ((int32_t) (o[1] + o[3] + o[5] + o[7]), blockRight.previousInput, blockRight.previousOutput);
 
-        // Unnormalised 8-point Walsh–Hadamard transform: butterflies of stride 1, 2 and 4.
         int64_t h[kLines];
-        for (int k = 0; k < kLines; ++k)
-            h[k] = o[k];
-        for (int stride = 1; stride < kLines; stride <<= 1)
-            for (int k = 0; k < kLines; ++k)
-                if ((k & stride) == 0)
-                {
-                    const int64_t a = h[k];
-                    const int64_t b = h[k + stride];
-                    h[k] = a + b;
-                    h[k + stride] = a - b;
-                }
+        walshHadamard (o, h);
 
         const int32_t halfInput = e >> 1;
         for (int k = 0; k < kLines; ++k)
