@@ -27,6 +27,9 @@ packages=(
 if [ "$tests" = 1 ]; then
   packages+=(
     libgtest-dev libgmock-dev xvfb xauth lilv-utils
+    # the host checks: a real DAW (Ardour's headless Lua tool), jalv under jackd's dummy driver, and the
+    # LV2 description's validator
+    ardour jalv jackd2 sordi liblilv-dev
     # the fuzz targets and the sanitizer builds: clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
     # the house format's check
