@@ -59,10 +59,12 @@ bool hasScheme (const std::string& uri)
     return true;
 }
 
-// One subject of the description: its lines and where its range and scale-point values are.
+// One subject of the description: its lines, its type line and where its range and scale-point values are.
 struct Block
 {
     size_t first = 0;
+    size_t typeLine = std::string::npos;
+    bool isParameter = false;
     bool hasMinimum = false, hasMaximum = false;
     double minimum = 0, maximum = 0;
     std::vector<size_t> valueLines;
@@ -73,6 +75,11 @@ const std::string kMaximum = "\tlv2:maximum ";
 const std::string kPointValue = "\t\trdf:value ";
 const std::string kMailbox = "\t\tfoaf:mbox <";
 const std::string kMaintainer = "\tdoap:maintainer [";
+const std::string kType = "\ta ";
+const std::string kParameterType = "\ta lv2:Parameter ;";
+const std::string kPortProperty = "\tlv2:portProperty ";
+const std::string kProject = "doap:Project";
+const std::string kProgramSubject = "plug:Program";
 
 void revalue (std::vector<std::string>& lines, const Block& block)
 {
@@ -88,9 +95,30 @@ void revalue (std::vector<std::string>& lines, const Block& block)
         lines[block.valueLines[k]] = kPointValue + formatNumber (value) + " ;";
     }
 }
+
+bool declaresPrefix (const std::vector<std::string>& lines, const std::string& name)
+{
+    for (const auto& line : lines)
+        if (startsWith (line, "@prefix " + name + ":"))
+            return true;
+    return false;
+}
+
+// The property a program preset sets to its program's index, as the framework's manifest writes it.
+std::string programDeclaration (int programs)
+{
+    return kProgramSubject + "\n"
+        + "\ta rdf:Property ;\n"
+          "\trdfs:label \"Program\" ;\n"
+          "\trdfs:comment \"The index of the program a program preset loads.\" ;\n"
+          "\trdfs:range atom:Int ;\n"
+          "\tlv2:minimum 0 ;\n"
+          "\tlv2:maximum "
+        + std::to_string (programs - 1) + " .\n";
+}
 } // namespace
 
-std::string mendDescription (const std::string& turtle, const std::string& licence)
+std::string mendDescription (const std::string& turtle, const std::string& licence, int programs)
 {
     std::vector<std::string> lines;
     {
@@ -100,8 +128,9 @@ std::string mendDescription (const std::string& turtle, const std::string& licen
     }
 
     Block block;
-    bool inBlock = false, haveMailbox = false, haveLicence = false;
-    size_t maintainerLine = std::string::npos;
+    bool inBlock = false, haveMailbox = false, haveLicence = false, haveProgram = false;
+    size_t maintainerLine = std::string::npos, pluginTypeLine = std::string::npos;
+    std::vector<bool> dropped (lines.size(), false);
     for (size_t i = 0; i < lines.size(); ++i)
     {
         auto& line = lines[i];
@@ -111,12 +140,16 @@ std::string mendDescription (const std::string& turtle, const std::string& licen
             block = Block {};
             block.first = i;
             inBlock = true;
+            haveProgram = haveProgram || line == kProgramSubject;
             continue;
         }
         if (startsWith (line, "\tdoap:license "))
             haveLicence = true;
         if (startsWith (line, kMaintainer))
+        {
             maintainerLine = i;
+            pluginTypeLine = inBlock ? block.typeLine : std::string::npos;
+        }
         if (startsWith (line, kMailbox))
         {
             const auto close = line.find ('>', kMailbox.size());
@@ -130,7 +163,14 @@ std::string mendDescription (const std::string& turtle, const std::string& licen
         }
         if (! inBlock)
             continue;
-        if (startsWith (line, kMinimum))
+        if (startsWith (line, kType) && block.typeLine == std::string::npos)
+        {
+            block.typeLine = i;
+            block.isParameter = line == kParameterType;
+        }
+        else if (block.isParameter && startsWith (line, kPortProperty))
+            dropped[i] = true;
+        else if (startsWith (line, kMinimum))
         {
             block.minimum = numberAfter (line, kMinimum);
             block.hasMinimum = true;
@@ -153,14 +193,32 @@ std::string mendDescription (const std::string& turtle, const std::string& licen
         throw DescriptionError ("the description ends inside a subject");
     if (maintainerLine == std::string::npos || ! haveMailbox)
         throw DescriptionError ("the description names no maintainer with a mailbox");
+    if (pluginTypeLine == std::string::npos)
+        throw DescriptionError ("the plug-in with the maintainer has no type");
+    auto& pluginType = lines[pluginTypeLine];
+    if (pluginType.find (kProject) == std::string::npos)
+    {
+        if (! endsWith (pluginType, " ;"))
+            throw DescriptionError ("the plug-in's type line '" + pluginType + "' does not end with ';'");
+        pluginType.insert (pluginType.size() - 2, " , " + kProject);
+    }
+    const bool declareProgram = programs > 0 && ! haveProgram;
+    if (declareProgram)
+        for (const char* prefix : { "plug", "rdf", "rdfs", "atom", "lv2" })
+            if (! declaresPrefix (lines, prefix))
+                throw DescriptionError (std::string ("the description declares no prefix ") + prefix + ":");
 
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i)
     {
+        if (dropped[i])
+            continue;
         if (i == maintainerLine && ! haveLicence)
             out += "\tdoap:license <" + licence + "> ;\n";
         out += lines[i] + "\n";
     }
+    if (declareProgram)
+        out += "\n" + programDeclaration (programs);
     return out;
 }
 } // namespace lv2mend
