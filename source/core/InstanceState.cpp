@@ -154,8 +154,9 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
             applied.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", value->load() } }), nullptr);
     }
     params.replaceState (applied);
-    HostAnnouncement::announceAll (*this);
     applyingPreset = false;
+    // The host's controls learn the restored values, those it left as they were too.
+    hostAnnouncement.request();
 
     presetName = xml->getStringAttribute ("presetName", "Init");
     presetBank = xml->getStringAttribute ("presetBank", {});

@@ -47,8 +47,13 @@ void VelmorProcessor::prepareToPlay (double rate, int maximumBlockSize)
     scratch.setSize (2, size, false, true, false);
     collected.ensureSize (4096);
 
+    hostAnnouncement.prepared();
+}
+
+void VelmorProcessor::reportEveryValue()
+{
     applyingPreset = true;
-    hostAnnouncement.prepared (*this);
+    HostAnnouncement::announceAll (*this);
     applyingPreset = false;
 }
 

@@ -123,7 +123,9 @@ private:
     // A preset or state is being applied: the parameter changes it makes (heard on this thread, while host
     // automation is heard on any) do not mark the sound modified.
     std::atomic<bool> applyingPreset { false };
-    HostAnnouncement hostAnnouncement;
+    // Reports every value to the host (see HostAnnouncement) without marking the sound modified.
+    void reportEveryValue();
+    HostAnnouncement hostAnnouncement { [this] { reportEveryValue(); } };
     double sampleRate = 44100.0; // set in prepareToPlay, before the callback runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorProcessor)

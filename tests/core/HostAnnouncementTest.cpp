@@ -1,10 +1,12 @@
 // What the format wrappers hear of the parameters: every value once they listen (at the first preparation),
-// after a state restore that changed nothing, and after a preset load, without the sound turning modified.
+// after a state restore that changed nothing, and after a preset load, without the sound turning modified;
+// and never a value older than one the host set meanwhile.
 #include "ProcessorTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -40,6 +42,33 @@ struct WrapperEar : juce::AudioProcessorListener
         }
     }
 };
+
+// Hears as the VST3 wrapper does: a report made on the message thread goes to the host at once, one made on
+// any other thread is kept, with the value it carried, until the wrapper's next process call sends it.
+struct DeferringWrapperEar : WrapperEar
+{
+    std::map<int, float> kept;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            WrapperEar::audioProcessorParameterChanged (p, index, value);
+        else
+            kept[index] = value;
+    }
+
+    void process()
+    {
+        for (const auto& [index, value] : kept)
+            WrapperEar::audioProcessorParameterChanged (nullptr, index, value);
+        kept.clear();
+    }
+};
+
+void runMessages()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
 
 juce::MemoryBlock stateOf (VelmorProcessor& p)
 {
@@ -93,4 +122,36 @@ TEST (HostAnnouncement, EveryValueAfterAStateRestoreAndAPresetLoad)
     ear.expectEveryValueOf (p, "preset load");
     EXPECT_FALSE (p.modified.load());
     p.removeListener (&ear);
+}
+
+TEST (HostAnnouncement, AReportRequestedOnTheHostsThreadCarriesTheValuesTheHostSetMeanwhile)
+{
+    // Hosts activate and restore on threads of their own. A report made there would reach the host at its
+    // next process call, after its own edit: the host's value must be what it hears last.
+    for (const bool restore : { false, true })
+    {
+        VelmorProcessor p;
+        const auto state = stateOf (p);
+        DeferringWrapperEar ear;
+        p.addListener (&ear);
+
+        std::thread (
+            [&]
+            {
+                p.prepareToPlay (48000.0, 512);
+                if (restore)
+                    p.setStateInformation (state.getData(), (int) state.getSize());
+            })
+            .join();
+        setParam (p, P::vcf_res, 0.55f);
+        setParam (p, P::rev_mix, 0.33f);
+
+        runMessages();
+        ear.process();
+        ear.expectEveryValueOf (
+            p, restore ? "after a restore on the host's thread" : "after a preparation on the host's thread");
+        auto* resonance = p.params.getParameter (kParams[P::vcf_res].id);
+        EXPECT_FLOAT_EQ (resonance->convertFrom0to1 (ear.last[resonance->getParameterIndex()]), 0.55f);
+        p.removeListener (&ear);
+    }
 }
