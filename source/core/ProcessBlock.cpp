@@ -112,6 +112,8 @@ void VelmorProcessor::handleMidi (const juce::MidiMessage& message)
         if (aftertouchMod.load (std::memory_order_relaxed))
             e.setModWheel (juce::jmax (modWheelValue, pressureValue));
     }
+    else if (message.isProgramChange())
+        programChanges.changeProgram (message.getProgramChangeNumber()); // the message thread loads the preset
     else if (message.isController())
     {
         const int x = message.getControllerValue();
@@ -124,6 +126,8 @@ void VelmorProcessor::handleMidi (const juce::MidiMessage& message)
         }
         switch (message.getControllerNumber())
         {
+            case 0: programChanges.selectBankMsb (x); break;
+            case 32: programChanges.selectBankLsb (x); break;
             case 1:
                 modWheelValue = (float) x / 127.0f;
                 e.setModWheel (aftertouchMod.load (std::memory_order_relaxed)

@@ -11,6 +11,8 @@
 #include "MidiLearn.h"
 #include "ParamTable.h"
 #include "PresetLibrary.h"
+#include "ProgramChangeRequests.h"
+#include "ProgramNumbering.h"
 #include "SessionTuning.h"
 #include "SynthEngine.h"
 #include "UserSettings.h"
@@ -42,10 +44,12 @@ public:
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return makeEditor != nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return programIndex; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return presetName; }
+    // The host's programs are the factory presets (see ProgramNumbering); choosing one loads it as the browser
+    // does. The current program is the loaded factory preset's, or the one last chosen.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int program) override;
+    const juce::String getProgramName (int program) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& block) override;
     void setStateInformation (const void* data, int size) override;
@@ -56,6 +60,10 @@ public:
     // Message thread (the editor, the tool, the host's state and program calls).
     void applySettings (const UserSettings& newSettings);
     void loadPreset (int index);
+    // The preset MIDI's bank and program choose (see ProgramNumbering), loaded out of the undo history as host
+    // automation is, and kept as the sound's preset; unless the settings ignore program changes. A number no
+    // preset holds changes nothing.
+    void applyMidiProgram (int bank, int program);
     // Any thread: the 90 values the parameters hold now.
     void captureValues (float* values) const;
 
@@ -104,6 +112,11 @@ public:
 
     // The player's undo and redo, and A/B: the message thread's (it listens to the parameters' gestures).
     EditHistory editHistory { *this };
+
+    // The host's program list, numbered once: the factory presets never change.
+    const ProgramNumbering hostPrograms { library, {} };
+    // MIDI Bank Select and Program Change: kept by the audio callback, applied on the message thread.
+    ProgramChangeRequests programChanges { [this] (int bank, int program) { applyMidiProgram (bank, program); } };
 
 private:
     // Audio callback.

@@ -124,9 +124,15 @@ bool PresetLibrary::loadValues (const PresetRecord& record, float* values) const
 
 juce::StringArray PresetLibrary::bankNames() const
 {
-    juce::StringArray names { "Favourites", "Velmor Factory", "JX Tones", "Juno Tones" };
+    juce::StringArray names { "Favourites" };
+    names.addArray (factoryBankNames());
     names.addArray (userBankNames());
     return names;
+}
+
+juce::StringArray PresetLibrary::factoryBankNames()
+{
+    return { "Velmor Factory", "JX Tones", "Juno Tones" };
 }
 
 juce::File PresetLibrary::savePreset (const juce::String& bank, const juce::String& name, const juce::String& category,

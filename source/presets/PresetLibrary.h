@@ -36,6 +36,8 @@ public:
 
     // "Favourites", the three factory banks, then the user banks in sorted order.
     juce::StringArray bankNames() const;
+    // The factory banks in the browser's order: "Velmor Factory", "JX Tones", "Juno Tones".
+    static juce::StringArray factoryBankNames();
 
     // Favourites: keys of bank, "/", name, kept in "Favourites.txt".
     bool isFavourite (const PresetRecord& record) const;

@@ -43,6 +43,7 @@ UserSettings readSettingsXml (const juce::XmlElement* xml)
     settings.chorusNoise = truthAttribute (*xml, "chorusNoise", false);
     settings.tooltips = truthAttribute (*xml, "tooltips", true);
     settings.aftertouchMod = truthAttribute (*xml, "aftertouchMod", false);
+    settings.ignoreProgramChanges = truthAttribute (*xml, "ignoreProgramChanges", false);
     return settings;
 }
 
@@ -60,5 +61,7 @@ bool saveSettings (const UserSettings& settings)
     xml.setAttribute ("tooltips", settings.tooltips ? 1 : 0);
     if (settings.aftertouchMod) // written only when on: a file without it reads as off
         xml.setAttribute ("aftertouchMod", 1);
+    if (settings.ignoreProgramChanges) // written only when on: a file without it follows program changes
+        xml.setAttribute ("ignoreProgramChanges", 1);
     return writeXmlFile (xml, settingsFile());
 }

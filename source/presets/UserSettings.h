@@ -6,12 +6,13 @@
 
 struct UserSettings
 {
-    int uiScale = 100;          // editor scale in percent, 60 ... 200
-    int oversampling = 4;       // 2 or 4
-    int velocityCurve = 1;      // 0 soft, 1 linear, 2 hard
-    bool chorusNoise = false;   // the chorus adds its hiss
-    bool tooltips = true;       // the editor shows tooltips
-    bool aftertouchMod = false; // channel pressure acts on the mod wheel's destinations, the larger counting
+    int uiScale = 100;                 // editor scale in percent, 60 ... 200
+    int oversampling = 4;              // 2 or 4
+    int velocityCurve = 1;             // 0 soft, 1 linear, 2 hard
+    bool chorusNoise = false;          // the chorus adds its hiss
+    bool tooltips = true;              // the editor shows tooltips
+    bool aftertouchMod = false;        // channel pressure acts on the mod wheel's destinations, the larger counting
+    bool ignoreProgramChanges = false; // MIDI Program Change (with Bank Select) leaves the sound as it is
 };
 
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute

@@ -1,4 +1,5 @@
-// Proves that the audio callback allocates nothing in steady state: stereo output, no incoming MIDI.
+// Proves that the audio callback allocates nothing in steady state: stereo output, no incoming MIDI; and that
+// Bank Select and Program Change are recorded without allocating.
 #include "ProcessorTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -27,5 +28,39 @@ TEST (AudioCallback, AllocatesNothingInSteadyState)
         p.processBlock (buffer, midi);
     EXPECT_EQ (allocationCounter::stop(), 0);
     EXPECT_GT (p.uiActiveVoices.load(), 0);
+}
+
+TEST (AudioCallback, RecordsBankSelectAndProgramChangeWithoutAllocating)
+{
+    VelmorProcessor p;
+    prepareAtDefaults (p, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    const auto fill = [&midi]
+    {
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 0), 10);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, 3), 10);
+        midi.addEvent (juce::MidiMessage::programChange (1, 9), 11);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 12);
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        fill();
+        p.processBlock (buffer, midi);
+    }
+
+    allocationCounter::start();
+    for (int i = 0; i < 20; ++i)
+    {
+        fill();
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (allocationCounter::stop(), 0);
+
+    // What was recorded: MIDI bank 3, program 9, JX Tones' 138th preset.
+    EXPECT_TRUE (p.programChanges.applyPending());
+    EXPECT_EQ (p.presetBank, "JX Tones");
+    EXPECT_EQ (p.currentPreset, p.hostPrograms.presetOfProgram (168 + 128 + 9));
 }
 #endif

@@ -81,9 +81,10 @@ TEST (ParameterLayout, PluginIdentity)
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
     EXPECT_EQ (p.getTailLengthSeconds(), 4.0);
-    EXPECT_EQ (p.getNumPrograms(), 1);
+    // The factory presets are its programs (HostProgramsTest); the start sound, Dance Bass, is the first.
+    EXPECT_EQ (p.getNumPrograms(), 720);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (5), p.presetName);
+    EXPECT_EQ (p.getProgramName (0), "Velmor Factory: " + p.presetName);
     EXPECT_EQ (p.getTotalNumInputChannels(), 0);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");

@@ -115,3 +115,25 @@ TEST_F (UserSettingsTest, SaveFailsQuietlyWhenTheFolderCannotBeMade)
     EXPECT_FALSE (saveSettings (settings));
     expectSettings (loadSettings(), 100, 4, 1, false, true);
 }
+
+TEST_F (UserSettingsTest, ProgramChangesAreFollowedUnlessTheFileSaysToIgnoreThem)
+{
+    EXPECT_FALSE (UserSettings().ignoreProgramChanges);
+    for (const auto& [attribute, ignored] : { std::pair<const char*, bool> { "", false },
+                                              std::pair<const char*, bool> { "ignoreProgramChanges=\"1\"", true },
+                                              std::pair<const char*, bool> { "ignoreProgramChanges=\"true\"", true },
+                                              std::pair<const char*, bool> { "ignoreProgramChanges=\"0\"", false } })
+    {
+        SCOPED_TRACE (attribute);
+        writeText (folder.getChildFile ("Settings.xml"), juce::String ("<VelmorSettings ") + attribute + "/>");
+        EXPECT_EQ (loadSettings().ignoreProgramChanges, ignored);
+    }
+
+    // Written only when set: a file without it follows program changes, as older versions' files do.
+    UserSettings settings;
+    ASSERT_TRUE (saveSettings (settings));
+    EXPECT_FALSE (folder.getChildFile ("Settings.xml").loadFileAsString().contains ("ignoreProgramChanges"));
+    settings.ignoreProgramChanges = true;
+    ASSERT_TRUE (saveSettings (settings));
+    EXPECT_TRUE (loadSettings().ignoreProgramChanges);
+}

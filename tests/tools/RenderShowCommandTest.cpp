@@ -1,6 +1,7 @@
 #include "ToolRun.h"
 #include "../core/PitchMeasure.h"
 #include "ParamTable.h"
+#include "ProgramNumbering.h"
 #include "VelmorProcessor.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -427,4 +428,84 @@ TEST (RenderCommand, ChannelPressureActsOnTheWheelsDestinationsOnlyWithAftertouc
     EXPECT_FALSE (render (pressed, true) == still); // vibrato from the pressure
     for (const auto& f : { pressed, unpressed, out })
         f.deleteFile();
+}
+
+TEST (RenderCommand, AProgramChangeSoundsAsItsPresetFromTheSampleAfterIt)
+{
+    // MIDI bank 2, program 5: JX Tones' sixth preset. The change at sample 511 ends the first block; the same
+    // values set as parameter events before the second block sound the same, bit for bit. (A MIDI event splits
+    // the engine's work where it lands: there a Bank Select, which sounds nothing, stands in for the change.)
+    VelmorProcessor processor;
+    const ProgramNumbering numbering (processor.library, {});
+    const int index = numbering.presetOfMidiProgram (2, 5);
+    ASSERT_GE (index, 0);
+    float values[kNumParams] = {};
+    ASSERT_TRUE (processor.library.loadValues (processor.library[index], values));
+
+    const auto byProgram = tempFile ("program.txt");
+    byProgram.replaceWithText ("0 on 48 100\n0 cc 0 0\n0 cc 32 2\n511 program 5\n");
+    juce::String asParams = "0 on 48 100\n511 cc 0 0\n";
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        char number[32];
+        std::snprintf (number, sizeof (number), "%.9g", (double) values[i]);
+        asParams << "512 param " << kParams[i].id << " " << number << "\n";
+    }
+    const auto byParams = tempFile ("params.txt");
+    byParams.replaceWithText (asParams);
+    const auto plain = tempFile ("plain.txt");
+    plain.replaceWithText ("0 on 48 100\n");
+    // Inside a block: Velmor Factory's sixth preset at 700, and a number no preset holds (bank 1 has 40).
+    const auto midBlock = tempFile ("mid.txt");
+    midBlock.replaceWithText ("0 on 48 100\n700 program 5\n");
+    const auto nothing = tempFile ("nothing.txt");
+    nothing.replaceWithText ("0 on 48 100\n0 cc 32 1\n700 program 100\n");
+
+    const auto out = tempFile ("out.wav");
+    const auto render = [&out] (const juce::File& events)
+    {
+        const auto r =
+            runTool ({ "render", "--preset", "Velmor Factory/Dance Bass", "--seconds", "0.3", "--events",
+                       events.getFullPathName().toStdString(), "--out", out.getFullPathName().toStdString() });
+        EXPECT_EQ (r.status, 0) << r.err;
+        return readWav (out).samples;
+    };
+    const auto programmed = render (byProgram);
+    ASSERT_EQ (programmed.size(), 28800u);
+    EXPECT_TRUE (programmed == render (byParams));
+    EXPECT_FALSE (programmed == render (plain));
+
+    // The block is split after sample 700 either way; up to there both sound the same, and they part before
+    // the block's end at 1024.
+    const auto changed = render (midBlock), unchanged = render (nothing);
+    ASSERT_EQ (changed.size(), unchanged.size());
+    const size_t split = 2 * 701, blockEnd = 2 * 1024;
+    EXPECT_TRUE (std::equal (changed.begin(), changed.begin() + split, unchanged.begin()));
+    EXPECT_FALSE (std::equal (changed.begin() + split, changed.begin() + blockEnd, unchanged.begin() + split));
+
+    for (const auto& f : { byProgram, byParams, plain, midBlock, nothing, out })
+        f.deleteFile();
+}
+
+TEST (RenderCommand, BadProgramLinesEndWithStatusTwoNamingTheLine)
+{
+    const auto out = tempFile ("never.wav");
+    for (const auto& [line, problem] :
+         { std::pair<const char*, const char*> { "program 128", "bad program number" },
+           std::pair<const char*, const char*> { "program -1", "bad program number" },
+           std::pair<const char*, const char*> { "program x", "bad program number" },
+           std::pair<const char*, const char*> { "program", "'program' takes 1 argument" },
+           std::pair<const char*, const char*> { "program 1 2", "'program' takes 1 argument" } })
+    {
+        SCOPED_TRACE (line);
+        const auto events = tempFile ("program.txt");
+        events.replaceWithText (juce::String ("0 on 60 100\n30 ") + line + "\n");
+        const auto r = runTool ({ "render", "--out", out.getFullPathName().toStdString(), "--events",
+                                  events.getFullPathName().toStdString() });
+        EXPECT_EQ (r.status, 2);
+        EXPECT_NE (r.err.find (std::string (":2: ") + problem), std::string::npos) << r.err;
+        EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE (out.exists());
+        events.deleteFile();
+    }
 }

@@ -139,6 +139,7 @@ int runRender (Arguments& args)
     settings.velocityCurve = o.velocityCurve;
     settings.chorusNoise = o.chorusNoise;
     settings.aftertouchMod = o.aftertouchMod;
+    settings.ignoreProgramChanges = false; // a render follows the program changes it is given
     processor.applySettings (settings);
 
     ToolPlayHead head;
@@ -182,22 +183,31 @@ int runRender (Arguments& args)
     juce::MidiBuffer midi;
     size_t next = 0;
 
-    for (long long start = 0; start < total; start += o.block)
+    // The tool is the message thread: after each block it applies the program change the block asked for. A
+    // program change splits its block right after its sample, so the preset it chooses sounds from there on;
+    // the blocks after keep their places.
+    for (long long start = 0, end = 0; start < total; start = end)
     {
-        const int n = (int) std::min<long long> (o.block, total - start);
+        end = std::min<long long> ((start / o.block + 1) * o.block, total);
         head.blockStart = start;
         midi.clear();
-        for (; next < events.size() && events[next].sample < start + n; ++next)
+        for (; next < events.size() && events[next].sample < end; ++next)
         {
             const auto& e = events[next];
             if (e.isParam)
                 setParameterValue (processor, e.paramIndex, e.paramValue);
             else
+            {
                 midi.addEvent (e.message, (int) (e.sample - start));
+                if (e.message.isProgramChange())
+                    end = std::min (end, e.sample + 1);
+            }
         }
+        const int n = (int) (end - start);
         buffer.setSize (2, n, false, false, true);
         buffer.clear();
         processor.processBlock (buffer, midi);
+        processor.programChanges.applyPending();
         std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, left.begin() + start);
         std::copy (buffer.getReadPointer (1), buffer.getReadPointer (1) + n, right.begin() + start);
     }

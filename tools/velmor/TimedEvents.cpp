@@ -92,6 +92,13 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
             const int value = intField (f[3], 0, 127, path, lineNumber, text, "controller value");
             e.message = juce::MidiMessage::controllerEvent (1, number, value);
         }
+        else if (kind == "program")
+        {
+            // The bank is what preceding "cc 0" and "cc 32" lines selected.
+            expect (1);
+            e.message =
+                juce::MidiMessage::programChange (1, intField (f[2], 0, 127, path, lineNumber, text, "program number"));
+        }
         else if (kind == "bend")
         {
             expect (1);

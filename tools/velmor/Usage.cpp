@@ -16,7 +16,7 @@ const char* const render =
     "  --set-text ID=TEXT        set a parameter from its value text (repeatable)\n"
     "Playing:\n"
     "  --events FILE             timed events: SAMPLE KIND ARGS... per line (on, off, cc, bend, pressure,\n"
-    "                            sysex, param)\n"
+    "                            program, sysex, param)\n"
     "  --midi FILE               a standard MIDI file (excludes --events)\n"
     "  --samples N | --seconds S length of the render (default 2 s)\n"
     "  --rate HZ                 sample rate, 8000 to 384000 (default 48000)\n"

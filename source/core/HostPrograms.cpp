@@ -1,0 +1,57 @@
+// The library's presets as the host's programs and as MIDI's program numbers (ProgramNumbering says which
+// preset each number is).
+#include "LibraryFolder.h"
+#include "VelmorProcessor.h"
+
+int VelmorProcessor::getNumPrograms()
+{
+    return juce::jmax (1, hostPrograms.numPrograms());
+}
+
+int VelmorProcessor::getCurrentProgram()
+{
+    const int program = hostPrograms.programOfPreset (currentPreset);
+    return program >= 0 ? program : programIndex;
+}
+
+void VelmorProcessor::setCurrentProgram (int program)
+{
+    const int index = hostPrograms.presetOfProgram (program);
+    if (index < 0)
+        return;
+    programIndex = program;
+    loadPreset (index);
+}
+
+const juce::String VelmorProcessor::getProgramName (int program)
+{
+    // The VST2 wrapper passes a host 24 characters of a name: there the preset's name comes first.
+    return wrapperType == wrapperType_VST ? hostPrograms.nameFirstProgramName (program)
+                                          : hostPrograms.programName (program);
+}
+
+void VelmorProcessor::applyMidiProgram (int bank, int program)
+{
+    if (settings.ignoreProgramChanges)
+        return;
+    const int index = ProgramNumbering (library, userBankNames()).presetOfMidiProgram (bank, program);
+    if (index < 0)
+        return;
+
+    const auto& record = library[index];
+    EditHistory::Sound sound;
+    if (! library.loadValues (record, sound.values.data()))
+        return;
+    sound.name = record.name;
+    sound.bank = record.bank;
+    sound.category = record.category;
+    sound.preset = index;
+    sound.modified = false;
+    applySound (sound);
+
+    if (const int hostProgram = hostPrograms.programOfPreset (index); hostProgram >= 0)
+    {
+        programIndex = hostProgram;
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    }
+}
