@@ -176,4 +176,30 @@ std::vector<float> scatteredValues (int count, std::uint32_t seed)
     }
     return values;
 }
+std::string stateText (const std::vector<char>& state)
+{
+    if (state.size() < 8 || std::memcmp (state.data(), "VC2!", 4) != 0)
+        return {};
+    std::uint32_t length = 0;
+    std::memcpy (&length, state.data() + 4, sizeof length);
+    return std::string (state.data() + 8, std::min<size_t> (length, state.size() - 8));
+}
+
+double stateValue (const std::string& text, const std::string& id)
+{
+    const std::string key = "id=\"" + id + "\" value=\"";
+    const auto at = text.find (key);
+    return at == std::string::npos ? std::nan ("") : std::strtod (text.c_str() + at + key.size(), nullptr);
+}
+
+const FactoryProgram& bellOne()
+{
+    static const FactoryProgram program {
+        460,
+        "JX Tones",
+        "BELL 1",
+        { { "vcf_freq", 0.64 }, { "xmod_depth", 0.55 }, { "d2_range", 4.0 }, { "e2_r", 0.6931 }, { "master", 0.4155 } }
+    };
+    return program;
+}
 } // namespace hosttest

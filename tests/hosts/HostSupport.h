@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hosttest
@@ -86,6 +87,26 @@ inline bool sameSetting (double given, double restored, bool isSwitch)
 {
     return restored == given || (isSwitch && restored == (given >= 0.5 ? 1.0 : 0.0));
 }
+
+// The synth's own text in a saved state (the magic "VC2!", the text's length, the text): empty when the
+// state is not one.
+std::string stateText (const std::vector<char>& state);
+
+// The real value a state text holds for parameter `id`; NaN when the text has none.
+double stateValue (const std::string& text, const std::string& id);
+
+// A factory preset as a host program: its number, and a few of the values its line in
+// resources/FactoryPresets.txt gives (the others keep their defaults).
+struct FactoryProgram
+{
+    int program;
+    const char* bank;
+    const char* name;
+    std::vector<std::pair<const char*, double>> values;
+};
+
+// JX Tones' BELL 1: program 460 (Velmor Factory's 168 presets, then JX Tones' 293rd).
+const FactoryProgram& bellOne();
 
 // A wide or narrow character array of the host interfaces as plain text.
 template <typename Char>

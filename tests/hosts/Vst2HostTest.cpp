@@ -44,7 +44,7 @@ TEST_F (Vst2Host, ReportsTheIdentityOfTheSynth)
     EXPECT_EQ (fx->uniqueID, CCONST ('V', 'l', 'm', 'r'));
     EXPECT_EQ (fx->version, 65536);
     EXPECT_EQ (fx->numParams, kParameterCount);
-    EXPECT_EQ (fx->numPrograms, 1);
+    EXPECT_EQ (fx->numPrograms, 720); // the factory presets
     EXPECT_EQ (fx->numInputs, 0);
     EXPECT_EQ (fx->numOutputs, 2);
     EXPECT_NE (fx->processReplacing, nullptr);
@@ -145,6 +145,50 @@ TEST_F (Vst2Host, RestoresItsStateIntoASecondInstance)
             << ", restored " << restored[(size_t) i] << ", shown \"" << text << "\"";
         EXPECT_EQ (second.text (effGetParamDisplay, i), text) << "parameter " << i;
     }
+}
+
+// The factory presets as programs, bank by bank; the wrapper hands a host 24 characters of a name, so there
+// the preset's name comes first and stays whole.
+TEST_F (Vst2Host, NamesTheFactoryPresetsAsProgramsNameFirst)
+{
+    Vst2Instance plugin (main);
+    ASSERT_EQ (plugin.effect()->numPrograms, 720);
+    const std::pair<int, const char*> names[] = {
+        { 0, "Dance Bass (Velmor Facto" },   { 104, "Hit Bass (Velmor Factory" }, { 167, "Drop (Velmor Factory)" },
+        { 168, "SYN-BASS 1 (JX Tones)" },    { 460, "BELL 1 (JX Tones)" },        { 536, "106 A11 Brass Set 1 (Jun" },
+        { 719, "60 78 Telephone (Juno To" },
+    };
+    for (const auto& [program, name] : names)
+        EXPECT_EQ (plugin.text (effGetProgramNameIndexed, program), name) << "program " << program;
+    EXPECT_EQ (plugin.dispatch (effGetProgram), 0); // the start sound, Dance Bass
+}
+
+TEST_F (Vst2Host, AProgramLoadSetsThatPresetsValuesAgainAfterEdits)
+{
+    Vst2Instance plugin (main);
+    const auto& bell = bellOne();
+    plugin.setParameters (scatteredValues (kParameterCount, 99u));
+    const auto edited = plugin.parameters();
+
+    plugin.dispatch (effSetProgram, 0, bell.program);
+    EXPECT_EQ (plugin.dispatch (effGetProgram), bell.program);
+    EXPECT_EQ (plugin.text (effGetProgramName), std::string (bell.name) + " (" + bell.bank + ")");
+    const auto loaded = plugin.parameters();
+    EXPECT_NE (loaded, edited);
+
+    // The state names the preset, unmodified, and holds its values.
+    const auto text = stateText (plugin.chunk());
+    EXPECT_NE (text.find (std::string ("presetName=\"") + bell.name + "\""), std::string::npos) << text;
+    EXPECT_NE (text.find (std::string ("presetBank=\"") + bell.bank + "\""), std::string::npos) << text;
+    EXPECT_NE (text.find ("modified=\"0\""), std::string::npos) << text;
+    for (const auto& [id, value] : bell.values)
+        EXPECT_NEAR (stateValue (text, id), value, 1e-6) << id;
+
+    // Chosen again after edits, it brings the preset back.
+    plugin.setParameters (scatteredValues (kParameterCount, 5u));
+    ASSERT_NE (plugin.parameters(), loaded);
+    plugin.dispatch (effSetProgram, 0, bell.program);
+    EXPECT_EQ (plugin.parameters(), loaded);
 }
 } // namespace
 } // namespace hosttest

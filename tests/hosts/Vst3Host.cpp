@@ -197,7 +197,7 @@ std::vector<Vst::ParameterInfo> Vst3Instance::synthParameters()
     {
         Vst::ParameterInfo info {};
         if (controller->getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kCanAutomate) != 0
-            && (info.flags & Vst::ParameterInfo::kIsBypass) == 0)
+            && (info.flags & (Vst::ParameterInfo::kIsBypass | Vst::ParameterInfo::kIsProgramChange)) == 0)
             parameters.push_back (info);
     }
     return parameters;

@@ -95,7 +95,8 @@ public:
     Vst::IAudioProcessor* processor = nullptr;
     Vst::IEditController* controller = nullptr;
 
-    // The plug-in's own parameters: the automatable ones the controller lists, without the wrapper's bypass.
+    // The plug-in's own parameters: the automatable ones the controller lists, without the wrapper's bypass and
+    // program change.
     std::vector<Vst::ParameterInfo> synthParameters();
     std::vector<double> values (const std::vector<Vst::ParameterInfo>& parameters);
     void learnComponentState(); // the controller takes its values from the component

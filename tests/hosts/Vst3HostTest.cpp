@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -18,6 +19,7 @@ namespace hosttest
 namespace
 {
 constexpr int kParameterCount = 90;
+constexpr int kProgramCount = 720; // the factory presets
 
 // The module inside the bundle where a host looks for it, and the names of the module's entry and exit
 // functions on this system.
@@ -140,10 +142,11 @@ TEST_F (Vst3Host, HasNinetyParametersAndOneStereoOutput)
     Vst3Instance plugin (factory, componentClass.cid);
     ASSERT_TRUE (plugin.isComplete());
 
-    // Besides the synth's own automatable parameters the wrapper lists its bypass switch and, hidden from
-    // automation, the stand-ins through which hosts deliver MIDI controllers.
+    // Besides the synth's own automatable parameters the wrapper lists its bypass switch, the program change
+    // that chooses a factory preset and, hidden from automation, the stand-ins through which hosts deliver MIDI
+    // controllers.
     EXPECT_EQ (static_cast<int> (plugin.synthParameters().size()), kParameterCount);
-    int bypass = 0;
+    int bypass = 0, programChange = 0;
     for (int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
     {
         Vst::ParameterInfo info {};
@@ -154,12 +157,18 @@ TEST_F (Vst3Host, HasNinetyParametersAndOneStereoOutput)
         {
             ++bypass;
         }
+        else if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+        {
+            ++programChange;
+            EXPECT_EQ (info.stepCount, kProgramCount - 1);
+        }
         else if ((info.flags & Vst::ParameterInfo::kCanAutomate) == 0)
         {
             EXPECT_EQ (title.rfind ("MIDI CC ", 0), 0u) << "parameter " << i << " (" << title << ")";
         }
     }
     EXPECT_LE (bypass, 1);
+    EXPECT_EQ (programChange, 1);
 
     auto* component = plugin.component;
     EXPECT_EQ (component->getBusCount (Vst::kAudio, Vst::kInput), 0);
@@ -355,6 +364,103 @@ TEST_F (Vst3Host, DamagedStatesLeaveTheSoundRestoredOrUnchanged)
         const auto level = measure (plugin.render (2));
         EXPECT_TRUE (level.finite) << "damaged copy " << c;
     }
+}
+
+// The wrapper's program change parameter, the one the controller flags as such.
+Vst::ParameterInfo programParameter (Vst3Instance& plugin)
+{
+    for (int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (plugin.controller->getParameterInfo (i, info) == kResultOk
+            && (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+            return info;
+    }
+    Vst::ParameterInfo none {};
+    none.id = Vst::kNoParamId;
+    return none;
+}
+
+TEST_F (Vst3Host, ListsTheFactoryPresetsAsItsProgramsByBankAndName)
+{
+    Vst3Instance plugin (factory, componentClass.cid);
+    ASSERT_TRUE (plugin.isComplete());
+    const auto program = programParameter (plugin);
+    ASSERT_NE (program.id, Vst::kNoParamId);
+
+    Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (plugin.controller->queryInterface (Vst::IUnitInfo_iid, reinterpret_cast<void**> (&units)), kResultOk);
+    ASSERT_NE (units, nullptr);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), kResultOk);
+    EXPECT_EQ (list.programCount, kProgramCount);
+    EXPECT_EQ (list.id, static_cast<Vst::ProgramListID> (program.id));
+
+    const std::pair<int, const char*> names[] = {
+        { 0, "Velmor Factory: Dance Bass" },
+        { 104, "Velmor Factory: Hit Bass" },
+        { 167, "Velmor Factory: Drop" },
+        { 168, "JX Tones: SYN-BASS 1" },
+        { 460, "JX Tones: BELL 1" },
+        { 536, "Juno Tones: 106 A11 Brass Set 1" },
+        { 719, "Juno Tones: 60 78 Telephone" },
+    };
+    for (const auto& [index, name] : names)
+    {
+        Vst::String128 text {};
+        ASSERT_EQ (units->getProgramName (list.id, index, text), kResultOk) << "program " << index;
+        EXPECT_EQ (toText (text), name) << "program " << index;
+    }
+    units->release();
+
+    // The start sound, Dance Bass, is program 0.
+    plugin.learnComponentState();
+    EXPECT_EQ (plugin.controller->getParamNormalized (program.id), 0.0);
+}
+
+TEST_F (Vst3Host, AProgramChosenThroughItsParameterLoadsThatPresetAgainAfterEdits)
+{
+    Vst3Instance plugin (factory, componentClass.cid);
+    ASSERT_TRUE (plugin.isComplete());
+    const auto program = programParameter (plugin);
+    ASSERT_NE (program.id, Vst::kNoParamId);
+    const auto parameters = plugin.synthParameters();
+    ASSERT_EQ (static_cast<int> (parameters.size()), kParameterCount);
+    const auto& bell = bellOne();
+    const double chosen = static_cast<double> (bell.program) / (kProgramCount - 1);
+
+    const auto scatter = [&] (std::uint32_t seed)
+    {
+        const auto scattered = scatteredValues (kParameterCount, seed);
+        for (size_t i = 0; i < parameters.size(); ++i)
+            plugin.controller->setParamNormalized (parameters[i].id, scattered[i]);
+        plugin.learnComponentState();
+        return plugin.values (parameters);
+    };
+    const auto edited = scatter (99u);
+
+    plugin.controller->setParamNormalized (program.id, chosen);
+    plugin.learnComponentState();
+    const auto loaded = plugin.values (parameters);
+    EXPECT_NE (loaded, edited);
+    EXPECT_EQ (plugin.controller->getParamNormalized (program.id), chosen);
+
+    // The state names the preset, unmodified, and holds its values.
+    const auto text = stateText (plugin.saveState());
+    EXPECT_NE (text.find (std::string ("presetName=\"") + bell.name + "\""), std::string::npos) << text;
+    EXPECT_NE (text.find (std::string ("presetBank=\"") + bell.bank + "\""), std::string::npos) << text;
+    EXPECT_NE (text.find ("modified=\"0\""), std::string::npos) << text;
+    for (const auto& [id, value] : bell.values)
+        EXPECT_NEAR (stateValue (text, id), value, 1e-6) << id;
+
+    // Chosen again after edits, by way of another program (the wrapper passes a choice on only when it is not
+    // the current program), it brings the preset back.
+    ASSERT_NE (scatter (5u), loaded);
+    plugin.controller->setParamNormalized (program.id, 0.0);
+    plugin.controller->setParamNormalized (program.id, chosen);
+    plugin.learnComponentState();
+    EXPECT_EQ (plugin.values (parameters), loaded);
 }
 } // namespace
 } // namespace hosttest
