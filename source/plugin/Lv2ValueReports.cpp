@@ -4,8 +4,9 @@
 // The wrapper sends a patch:Set for a parameter only when the processor reports a change, and answers no
 // patch:Get. A host that builds its controls from patch:Set (jalv, Ardour) then shows the declared defaults
 // or zeros instead of the sound the instance plays. This layer exports lv2_descriptor itself (the wrapper's
-// unit is compiled with its own named velmor_juce_lv2_descriptor), forwards every call to the wrapper, and
-// after the wrapper's run appends to the notify sequence one patch:Set per parameter to report:
+// unit is compiled with its entry points named velmor_juce_lv2_descriptor and velmor_juce_lv2ui_descriptor),
+// forwards every call to the wrapper, and after the wrapper's run appends to the notify sequence one
+// patch:Set per parameter to report:
 // - all of them at the first run, and at the first run after a state restore (a preset load is one: a
 //   program preset restores the Program property, the wrapper then sets the program);
 // - those a patch:Get on the control port asks for: its patch:property, or all without one.
@@ -72,8 +73,8 @@ class ValueReports
 {
 public:
     // The wrapper's instance, made by the wrapper, and the processor it holds.
-    ValueReports (LV2_Handle wrapperInstance, juce::AudioProcessor& processorIn, const LV2_URID_Map& map)
-        : inner (wrapperInstance), processor (processorIn)
+    ValueReports (LV2_Handle wrapperInstance, juce::AudioProcessor& processor, const LV2_URID_Map& map)
+        : inner (wrapperInstance)
     {
         const auto urid = [&map] (const char* uri) { return map.map (map.handle, uri); };
         lv2_atom_forge_init (&forge, const_cast<LV2_URID_Map*> (&map));
@@ -230,7 +231,6 @@ private:
     }
 
     LV2_Handle inner;
-    juce::AudioProcessor& processor;
     std::vector<Reported> reported;
     std::vector<std::pair<LV2_URID, size_t>> byProperty; // sorted by URID
     std::vector<char> pending;                           // the audio thread's: 1 = to report

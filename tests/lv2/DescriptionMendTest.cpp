@@ -102,7 +102,7 @@ std::string subjectText (const std::string& text, const std::string& subject)
     return text.substr (start + 1, end == std::string::npos ? std::string::npos : end + 3 - start - 1);
 }
 
-TEST (PluginDescriptionMend, MenuEntriesCarryTheValuesOfTheirSteps)
+TEST (Lv2PluginDescriptionMend, MenuEntriesCarryTheValuesOfTheirSteps)
 {
     const auto mended = mendDescription (kDsp, kLicence, 0);
     const auto wave = subjectText (mended, "plug:wave");
@@ -114,7 +114,7 @@ TEST (PluginDescriptionMend, MenuEntriesCarryTheValuesOfTheirSteps)
     EXPECT_NE (hold.find ("\"On\" ;\n\t\trdf:value 1 ;"), std::string::npos) << hold;
 }
 
-TEST (PluginDescriptionMend, ParametersLoseThePortPropertiesAndPortsKeepTheirs)
+TEST (Lv2PluginDescriptionMend, ParametersLoseThePortPropertiesAndPortsKeepTheirs)
 {
     const auto mended = mendDescription (kDsp, kLicence, 0);
     for (const char* parameter : { "plug:wave", "plug:hold", "plug:cutoff" })
@@ -130,7 +130,7 @@ TEST (PluginDescriptionMend, ParametersLoseThePortPropertiesAndPortsKeepTheirs)
     EXPECT_NE (mended.find ("\tlv2:maximum 3\t ;\n\tlv2:scalePoint [\n"), std::string::npos);
 }
 
-TEST (PluginDescriptionMend, ThePluginIsAProjectWithAMailboxAndALicence)
+TEST (Lv2PluginDescriptionMend, ThePluginIsAProjectWithAMailboxAndALicence)
 {
     const auto mended = mendDescription (kDsp, kLicence, 0);
     const auto plugin = subjectText (mended, "<https://example.org/synth>");
@@ -140,7 +140,7 @@ TEST (PluginDescriptionMend, ThePluginIsAProjectWithAMailboxAndALicence)
         << plugin;
 }
 
-TEST (PluginDescriptionMend, DeclaresTheProgramPropertyOverTheProgramsThereAre)
+TEST (Lv2PluginDescriptionMend, DeclaresTheProgramPropertyOverTheProgramsThereAre)
 {
     const struct
     {
@@ -161,7 +161,7 @@ TEST (PluginDescriptionMend, DeclaresTheProgramPropertyOverTheProgramsThereAre)
     EXPECT_EQ (mendDescription (kDsp, kLicence, 0).find ("Program"), std::string::npos);
 }
 
-TEST (PluginDescriptionMend, MendingAMendedDescriptionChangesNothing)
+TEST (Lv2PluginDescriptionMend, MendingAMendedDescriptionChangesNothing)
 {
     for (int programs : { 0, 3 })
     {
@@ -178,7 +178,7 @@ std::string replaced (std::string text, const std::string& from, const std::stri
     return at == std::string::npos ? text : text.replace (at, from.size(), to);
 }
 
-TEST (PluginDescriptionMend, RefusesTextsNotOfTheHelpersForm)
+TEST (Lv2PluginDescriptionMend, RefusesTextsNotOfTheHelpersForm)
 {
     const struct
     {
@@ -223,7 +223,7 @@ const std::string kUi = "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
                         "\topts:supportedOption\n"
                         "\t\tui:scaleFactor .\n";
 
-TEST (UiDescriptionMend, ListsEachInterfaceAsWhatItIs)
+TEST (Lv2UiDescriptionMend, ListsEachInterfaceAsWhatItIs)
 {
     const auto mended = mendUiDescription (kUi);
     EXPECT_NE (mended.find ("\tlv2:extensionData\n\t\tui:idleInterface ,\n\t\topts:interface ,\n\t\tui:resize ;\n"),
@@ -236,7 +236,7 @@ TEST (UiDescriptionMend, ListsEachInterfaceAsWhatItIs)
     EXPECT_EQ (mendUiDescription (mended), mended);
 }
 
-TEST (UiDescriptionMend, AMisfiledLastItemHandsItsEndToTheItemBefore)
+TEST (Lv2UiDescriptionMend, AMisfiledLastItemHandsItsEndToTheItemBefore)
 {
     const auto text =
         replaced (kUi, "\t\topts:interface ,\n\t\topts:options ;\n", "\t\topts:options ,\n\t\topts:interface ;\n");
@@ -245,7 +245,7 @@ TEST (UiDescriptionMend, AMisfiledLastItemHandsItsEndToTheItemBefore)
         << mended;
 }
 
-TEST (UiDescriptionMend, RefusesListsItCannotMend)
+TEST (Lv2UiDescriptionMend, RefusesListsItCannotMend)
 {
     const struct
     {
@@ -272,7 +272,7 @@ std::string manifest (const std::string& indices)
     return text;
 }
 
-TEST (ProgramPresets, CountsTheProgramPresetsInTheirOrder)
+TEST (Lv2ManifestProgramPresets, CountsTheProgramPresetsInTheirOrder)
 {
     EXPECT_EQ (countProgramPresets (manifest ("")), 0);
     EXPECT_EQ (countProgramPresets (manifest ("0")), 1);

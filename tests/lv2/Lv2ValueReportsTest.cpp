@@ -219,7 +219,7 @@ TEST_F (Lv2ValueReports, APatchGetIsAnsweredWithThePropertyItNamesOrWithAll)
 
     Instance instance (*world);
     ASSERT_TRUE (instance.isLoaded());
-    instance.run();
+    runUntilSettled (instance);
     for (const auto& c : cases)
     {
         instance.get (c.asked);
@@ -252,7 +252,7 @@ TEST_F (Lv2ValueReports, AStateRestoreIsFollowedByAFullReportOfTheRestoredValues
 
     Instance restored (*world);
     ASSERT_TRUE (restored.isLoaded());
-    restored.run();
+    runUntilSettled (restored);
     ASSERT_TRUE (restored.run().empty());
     restored.restore (state);
     const auto reports = restored.run();
