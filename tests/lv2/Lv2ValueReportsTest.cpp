@@ -86,7 +86,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE (world->plugin(), nullptr) << kPlugin << " is not on LV2_PATH (" << std::getenv ("LV2_PATH") << ")";
+        const char* path = std::getenv ("LV2_PATH");
+        ASSERT_NE (world->plugin(), nullptr) << kPlugin << " is not on LV2_PATH (" << (path ? path : "not set") << ")";
         ASSERT_EQ (startSound.size(), kParameters) << "velmor show did not list the start sound";
         ASSERT_EQ (world->writableProperties().size(), kParameters);
     }
