@@ -82,6 +82,8 @@ public:
     Instance& operator= (const Instance&) = delete;
 
     bool isLoaded() const { return instance != nullptr; }
+    // The handle a host hands the plug-in's editor with the instance-access feature.
+    void* handle() const { return instance != nullptr ? lilv_instance_get_handle (instance) : nullptr; }
 
     // Queues a patch:Set of `property` to `value` (an atom:Float), or a patch:Get of `property` (of all
     // properties without one), for the next run.
