@@ -123,10 +123,9 @@ TEST_F (ProcessorPrograms, AHostsProgramLoadIsTheBrowsersLoadAndOneUndoStep)
 
 TEST_F (ProcessorPrograms, TheCurrentProgramFollowsTheLoadedFactoryPresetOrStaysTheLastChosen)
 {
-    const int brass = p->library.find ("JX Tones", "BRASS ONE") >= 0 ? p->library.find ("JX Tones", "BRASS ONE")
-                                                                     : nthOfBank (p->library, "JX Tones", 40);
-    p->loadPreset (brass);
-    EXPECT_EQ (p->getCurrentProgram(), p->hostPrograms.programOfPreset (brass));
+    const int jxPreset = nthOfBank (p->library, "JX Tones", 40);
+    p->loadPreset (jxPreset);
+    EXPECT_EQ (p->getCurrentProgram(), p->hostPrograms.programOfPreset (jxPreset));
 
     p->setCurrentProgram (600);
     ASSERT_TRUE (p->library.savePreset ("Mine", "Quiet", "Poly", parameterDefaults().data()).existsAsFile());
@@ -153,7 +152,7 @@ TEST_F (ProcessorPrograms, AProgramChangeLoadsThePresetOfItsBankOnTheMessageThre
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.msb) + "/" + juce::String (c.lsb) + " " + juce::String (c.program));
-        p->loadPreset (p->library.find ("Juno Tones", p->library[nthOfBank (p->library, "Juno Tones", 9)].name));
+        p->loadPreset (nthOfBank (p->library, "Juno Tones", 9));
         setParam (*p, P::vcf_res, 0.77f); // an edit, as host automation makes it
         p->editHistory.clear();
         const auto before = p->captureSound();
