@@ -71,6 +71,7 @@ void libraryFileSeeds()
     settings.oversampling = 2;
     settings.velocityCurve = 0;
     settings.chorusNoise = true;
+    settings.ignoreProgramChanges = true;
     saveSettings (settings);
     writeSeed ("settings", "Settings.xml", libraryFolder().getChildFile ("Settings.xml").loadFileAsString());
 
@@ -108,7 +109,8 @@ void toolSeeds()
     writeSeed ("events_file", "demo-phrase.events",
                juce::File (VELMOR_SOURCE_DIR "/scripts/demo-phrase.events").loadFileAsString());
     writeSeed ("events_file", "every-kind.events",
-               "# one of each\n0 on 60 100\r\n10 cc 1 64\n20 bend 9000\n30 param vcf_freq 0.4\n40 off 60\n");
+               "# one of each\n0 on 60 100\r\n10 cc 1 64\n20 bend 9000\n30 param vcf_freq 0.4\n40 off 60\n"
+               "50 cc 0 0\n50 cc 32 2\n60 program 5\n");
 
     // A type 1 file: a tempo track and a note track.
     juce::MidiMessageSequence tempo, notes;
