@@ -3,7 +3,8 @@
 //   velmor_state_values state FILE        the first instance state in FILE's bytes (a host may wrap it)
 //   velmor_state_values juce-base64 FILE  an instance state in the framework's base64 text (the LV2 state)
 //   velmor_state_values preset BANK/NAME  the values of a library preset, as the browser loads it
-//   velmor_state_values program-name BANK/NAME  the name of the host program that loads this preset
+//   velmor_state_values program-name BANK/NAME [FORMAT]  the name of the host program that loads this preset,
+//                                         as the format's wrapper (LV2, VST3 or VST) gives it
 //   velmor_state_values peak FILE.wav     the largest absolute sample of a WAV file
 //
 // Values print one parameter a line: IDENTIFIER, NAME, the host's 0-to-1 value and the real value, tab-separated.
@@ -68,9 +69,18 @@ int printPeak (const juce::File& file)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    if (argc != 3)
-        return fail ("usage: velmor_state_values state|juce-base64|preset|peak ARGUMENT");
+    if (argc != 3 && ! (argc == 4 && juce::String (argv[1]) == "program-name"))
+        return fail ("usage: velmor_state_values state|juce-base64|preset|program-name|peak ARGUMENT");
     const juce::String command (argv[1]), argument (argv[2]);
+    if (argc == 4)
+    {
+        const juce::String format (argv[3]);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (format == "VST"        ? juce::AudioProcessor::wrapperType_VST
+                                                          : format == "VST3" ? juce::AudioProcessor::wrapperType_VST3
+                                                          : format == "LV2"
+                                                          ? juce::AudioProcessor::wrapperType_LV2
+                                                          : juce::AudioProcessor::wrapperType_Undefined);
+    }
 
     if (command == "preset" || command == "program-name")
     {

@@ -143,7 +143,7 @@ awk -F'\t' -v c="$column" '{ print $1 "\t" $c; print $2 "\t" $c }' "$work/saved.
 check_edits "the saved state" "$work/saved-by-name.tsv"
 
 # The preset's label as Ardour lists it: the host program's name.
-preset_label="$("$state_values" program-name "$preset_path")" || fail "no program for $preset_path"
+preset_label="$("$state_values" program-name "$preset_path" "$format")" || fail "no program for $preset_path"
 run_step reopen
 compare "reopened, at once" "$work/out/reopened-at-once.tsv" "$work/saved.tsv"
 compare "reopened, two seconds later" "$work/out/reopened-later.tsv" "$work/saved.tsv"
