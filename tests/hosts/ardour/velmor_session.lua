@@ -2,7 +2,8 @@
 --   create: a session with a MIDI track, a note source and VELMOR; four edits right after the instance is
 --           made, one parameter automated; values written before saving.
 --   reopen: the saved session opened again; values written at once and later, the automation read back, an
---           export of two seconds, then a factory preset loaded through Ardour's preset interface.
+--           export of two seconds, then a factory preset loaded through Ardour's preset interface; the
+--           session saved as the snapshots "reopened" and "preset" after each.
 -- Values go to files as "NAME<TAB>VALUE" lines, NAME the parameter's label (VST3, VST2) or identifier (LV2);
 -- a line "VERDICT ok" at the end says the step ran to its end.
 
@@ -111,6 +112,8 @@ local function reopen ()
 	write_values (proc, "reopened-at-once.tsv")
 	ARDOUR.LuaAPI.usleep (2000000)
 	write_values (proc, "reopened-later.tsv")
+	-- The plug-in's own state as it is now, in a snapshot of its own.
+	Session:save_state ("reopened", false, false, false, false, false)
 
 	local list = controls (proc)
 	for name, _ in pairs (parse_pairs (automated)) do
@@ -134,6 +137,7 @@ local function reopen ()
 	plugin:load_preset (record)
 	ARDOUR.LuaAPI.usleep (1000000)
 	write_values (proc, "preset.tsv")
+	Session:save_state ("preset", false, false, false, false, false)
 	close_session ()
 end
 
