@@ -1,5 +1,4 @@
-// The library's presets as the host's programs and as MIDI's program numbers (ProgramNumbering says which
-// preset each number is).
+// The library's presets as the host's programs and as MIDI's program numbers, as ProgramNumbering numbers them.
 #include "LibraryFolder.h"
 #include "VelmorProcessor.h"
 

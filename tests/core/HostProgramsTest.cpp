@@ -41,6 +41,18 @@ int nthOfBank (const PresetLibrary& library, const juce::String& bank, int posit
     return -1;
 }
 
+// Counts the processor's reports of a new current program, as the format wrappers hear them.
+struct ProgramEar : juce::AudioProcessorListener
+{
+    int programReports = 0;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        programReports += details.programChanged ? 1 : 0;
+    }
+};
+
 struct ProcessorPrograms : TempLibraryTest
 {
     void SetUp() override
@@ -149,6 +161,8 @@ TEST_F (ProcessorPrograms, AProgramChangeLoadsThePresetOfItsBankOnTheMessageThre
         { 0, 7, 0, nullptr, 0 },          { 1, 0, 0, nullptr, 0 },
         { 127, 127, 127, nullptr, 0 },
     };
+    ProgramEar ear;
+    p->addListener (&ear);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.msb) + "/" + juce::String (c.lsb) + " " + juce::String (c.program));
@@ -156,6 +170,7 @@ TEST_F (ProcessorPrograms, AProgramChangeLoadsThePresetOfItsBankOnTheMessageThre
         setParam (*p, P::vcf_res, 0.77f); // an edit, as host automation makes it
         p->editHistory.clear();
         const auto before = p->captureSound();
+        ear.programReports = 0;
 
         playMidi (*p, bankAndProgram (c.msb, c.lsb, c.program));
         EXPECT_TRUE (p->captureSound() == before); // the audio callback only records the request
@@ -165,6 +180,7 @@ TEST_F (ProcessorPrograms, AProgramChangeLoadsThePresetOfItsBankOnTheMessageThre
         if (c.bank == nullptr)
         {
             EXPECT_TRUE (p->captureSound() == before);
+            EXPECT_EQ (ear.programReports, 0);
             continue;
         }
         const int index = nthOfBank (p->library, c.bank, c.position);
@@ -173,7 +189,9 @@ TEST_F (ProcessorPrograms, AProgramChangeLoadsThePresetOfItsBankOnTheMessageThre
         EXPECT_FALSE (p->modified.load());
         EXPECT_FALSE (p->editHistory.canUndo());
         EXPECT_EQ (p->getCurrentProgram(), p->hostPrograms.programOfPreset (index));
+        EXPECT_EQ (ear.programReports, 1); // the host's program display follows
     }
+    p->removeListener (&ear);
 }
 
 TEST_F (ProcessorPrograms, TheBankStaysForLaterProgramChangesAndTheLastRequestWins)
