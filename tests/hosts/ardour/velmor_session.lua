@@ -101,7 +101,6 @@ local function create ()
 	ARDOUR.LuaAPI.usleep (2000000)
 	write_values (proc, "before-save.tsv")
 	Session:save_state ("", false, false, false, false, false)
-	close_session ()
 end
 
 local function reopen ()
@@ -138,12 +137,16 @@ local function reopen ()
 	ARDOUR.LuaAPI.usleep (1000000)
 	write_values (proc, "preset.tsv")
 	Session:save_state ("preset", false, false, false, false, false)
-	close_session ()
 end
 
 local steps = { create = create, reopen = reopen }
 if steps[step] == nil then fail ("unknown step " .. tostring (step)) end
 local done, problem = pcall (steps[step])
+-- The step's references to tracks and processors go before the session does: Ardour frees a track that Lua
+-- still holds at its own exit after the session is gone, and reads freed memory there.
+collectgarbage ()
+collectgarbage ()
+pcall (close_session)
 if done then
 	print ("VERDICT ok")
 elseif not string.find (tostring (problem), "VERDICT") then
