@@ -77,7 +77,9 @@ run_step() {
       timeout 300 ardour7-lua "$here/velmor_session.lua" > "$log" 2>&1
     local status=$?
     if grep -q "^VERDICT ok" "$log"; then
-      [ $status -eq 0 ] || echo "note ($format, $step): Ardour exited with status $status after the step's verdict"
+      # Only the export's verdict comes before its session closes (Ardour 7.3 may die freeing the export).
+      [ $status -eq 0 ] || [ "$step" = export ] || fail "$step: Ardour ended with status $status after the step"
+      [ $status -eq 0 ] || echo "note ($format, export): Ardour ended with status $status as the session closed"
       return 0
     fi
     if grep -q "^VERDICT failed" "$log"; then
@@ -159,6 +161,7 @@ check_edits "the saved state" "$work/saved-by-name.tsv"
 # The preset's label as Ardour lists it: the host program's name.
 preset_label="$("$state_values" program-name "$preset_path" "$format")" || fail "no program for $preset_path"
 run_step reopen
+run_step export
 host_compare "reopened, at once" "$work/out/reopened-at-once.tsv" "$work/saved.tsv"
 host_compare "reopened, two seconds later" "$work/out/reopened-later.tsv" "$work/saved.tsv"
 saved_state reopened > "$work/reopened.tsv" || fail "no state of the plug-in in the reopened session"

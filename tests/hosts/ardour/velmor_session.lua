@@ -1,9 +1,10 @@
 -- One step of the Ardour session check, run by ardour7-lua with the dummy backend (check_ardour.sh drives it):
 --   create: a session with a MIDI track, a note source and VELMOR; four edits right after the instance is
 --           made, one parameter automated; values written before saving.
---   reopen: the saved session opened again; values written at once and later, the automation read back, an
---           export of two seconds, then a factory preset loaded through Ardour's preset interface; the
---           session saved as the snapshots "reopened" and "preset" after each.
+--   reopen: the saved session opened again; values written at once and later, the automation read back, then
+--           a factory preset loaded through Ardour's preset interface; the session saved as the snapshots
+--           "reopened" and "preset" after each.
+--   export: the saved session opened again and exported, two seconds.
 -- Values go to files as "NAME<TAB>VALUE" lines, NAME the parameter's label (VST3, VST2) or identifier (LV2);
 -- a line "VERDICT ok" at the end says the step ran to its end.
 
@@ -19,8 +20,14 @@ local preset = os.getenv ("VELMOR_PRESET")          -- a factory preset's label 
 local plugin_types = { LV2 = ARDOUR.PluginType.LV2, VST3 = ARDOUR.PluginType.VST3, VST = ARDOUR.PluginType.LXVST }
 local rate = 48000
 
+-- A verdict is flushed at once: the output is a file, and Ardour may die before it would be written.
+local function verdict (text)
+	print ("VERDICT " .. text)
+	io.stdout:flush ()
+end
+
 local function fail (message)
-	print ("VERDICT failed: " .. message)
+	verdict ("failed: " .. message)
 	error ("VERDICT " .. message)
 end
 
@@ -123,13 +130,6 @@ local function reopen ()
 		f:close ()
 	end
 
-	local export = Session:simple_export ()
-	export:set_name ("velmor-export")
-	export:set_folder (out)
-	export:set_range (0, 2 * rate)
-	export:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348") -- Ardour's "WAV @ session-rate"
-	if not export:run_export () then fail ("the export did not run") end
-
 	local plugin = proc:to_insert ():plugin (0)
 	local record = plugin:preset_by_label (preset)
 	if record == nil or not record.valid then fail ("no preset " .. preset) end
@@ -139,7 +139,20 @@ local function reopen ()
 	Session:save_state ("preset", false, false, false, false, false)
 end
 
-local steps = { create = create, reopen = reopen }
+-- The export runs in a session of its own: Ardour 7.3 now and then frees an export's channels twice as the
+-- session that made the export closes, and dies there. Its verdict is told before the session closes.
+local function export ()
+	load_session (folder, "velmor")
+	local export = Session:simple_export ()
+	export:set_name ("velmor-export")
+	export:set_folder (out)
+	export:set_range (0, 2 * rate)
+	export:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348") -- Ardour's "WAV @ session-rate"
+	if not export:run_export () then fail ("the export did not run") end
+	verdict ("ok")
+end
+
+local steps = { create = create, reopen = reopen, export = export }
 if steps[step] == nil then fail ("unknown step " .. tostring (step)) end
 local done, problem = pcall (steps[step])
 -- The step's references to tracks and processors go before the session does: Ardour frees a track that Lua
@@ -147,8 +160,8 @@ local done, problem = pcall (steps[step])
 collectgarbage ()
 collectgarbage ()
 pcall (close_session)
-if done then
-	print ("VERDICT ok")
-elseif not string.find (tostring (problem), "VERDICT") then
-	print ("VERDICT failed: " .. tostring (problem))
+if done and step ~= "export" then
+	verdict ("ok")
+elseif not done and not string.find (tostring (problem), "VERDICT") then
+	verdict ("failed: " .. tostring (problem))
 end
