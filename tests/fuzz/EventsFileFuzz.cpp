@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     FUZZ_CHECK (bytes[i] < 0x80);
                 continue;
             }
-            FUZZ_CHECK (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isChannelPressure());
+            FUZZ_CHECK (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isChannelPressure()
+                        || m.isProgramChange());
             FUZZ_CHECK (m.getChannel() == 1);
         }
     }
