@@ -1,4 +1,5 @@
 // The preset identity, preset application and the instance state blob the host stores with a project.
+#include "DocumentVersion.h"
 #include "UntrustedXml.h"
 #include "VelmorProcessor.h"
 
@@ -97,7 +98,7 @@ void VelmorProcessor::getStateInformation (juce::MemoryBlock& block)
     xml->setAttribute ("presetBank", presetBank);
     xml->setAttribute ("presetCategory", presetCategory);
     xml->setAttribute ("modified", modified.load() ? "1" : "0");
-    xml->setAttribute ("version", "1.0");
+    xml->setAttribute ("version", versionText (kDocumentVersion));
     if (auto element = tuning.createXml())
         xml->addChildElement (element.release());
     if (auto element = midiLearn.createStateXml())
@@ -138,6 +139,9 @@ void VelmorProcessor::setStateInformation (const void* data, int size)
     const auto xml = document.getDocumentElement();
     if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != "VELMOR")
         return;
+    // A state of an older version is given what the versions since changed; a newer one is read as far as it
+    // is understood.
+    bringStateForward (*xml);
 
     // The state written from now on holds what was applied, in the form a new instance writes: one child
     // per parameter, in the order the state had, with the value the parameter took; nothing else of the

@@ -1,6 +1,7 @@
 // The preset document: writing it, reading it into parameter values, and reading a preset file.
 #include "PresetFile.h"
 
+#include "DocumentVersion.h"
 #include "TextNumbers.h"
 #include "UntrustedXml.h"
 
@@ -25,7 +26,7 @@ std::unique_ptr<juce::XmlElement> makePresetXml (const juce::String& name, const
     auto root = std::make_unique<juce::XmlElement> ("VelmorPreset");
     root->setAttribute ("name", name);
     root->setAttribute ("category", category);
-    root->setAttribute ("version", "1.0");
+    root->setAttribute ("version", versionText (kDocumentVersion));
 
     for (int i = 0; i < kNumParams; ++i)
     {
@@ -36,10 +37,14 @@ std::unique_ptr<juce::XmlElement> makePresetXml (const juce::String& name, const
     return root;
 }
 
-bool readPresetXml (const juce::XmlElement& document, float* values)
+bool readPresetXml (const juce::XmlElement& original, float* values)
 {
-    if (! document.getTagName().equalsIgnoreCase ("VelmorPreset"))
+    if (! original.getTagName().equalsIgnoreCase ("VelmorPreset"))
         return false;
+    // A document of an older version is given what the versions since changed; a newer one is read as far
+    // as it is understood.
+    juce::XmlElement document (original);
+    bringPresetForward (document);
 
     for (int i = 0; i < kNumParams; ++i)
         values[i] = kParams[i].def;

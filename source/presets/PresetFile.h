@@ -19,7 +19,9 @@ double readValueText (const juce::String& text);
 
 // Reads a preset document into values: false, values untouched, unless the root element is
 // "VelmorPreset" (any letter case); otherwise every parameter takes its default or the file's
-// value (read by readValueText; NaN counts as 0) limited to its range.
+// value (read by readValueText; NaN counts as 0) limited to its range. A document of an older version is
+// first brought forward (bringPresetForward, DocumentVersion.h); elements and attributes not understood are
+// ignored.
 bool readPresetXml (const juce::XmlElement& document, float* values);
 
 // Reads a preset file into values as readPresetXml does: false, values untouched, when the file cannot

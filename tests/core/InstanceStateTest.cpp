@@ -239,3 +239,36 @@ TEST (InstanceState, DamagedBlobsChangeNothing)
         EXPECT_EQ (p.presetName, "SAW POLY");
     }
 }
+
+TEST (InstanceState, StatesOfOtherVersionsLoadWhatTheyHold)
+{
+    // A state of an older version (no version, or 0.9) and one of a newer version with an attribute and
+    // an element this one does not know: each applies its values and identity, and the next blob is the
+    // one this version writes for them.
+    VelmorProcessor reference;
+    setParam (reference, P::master, 0.25f);
+    setParam (reference, P::d2_fine, -12.5f);
+    const auto canonicalText = textOf (stateOf (reference));
+    ASSERT_TRUE (canonicalText.contains (" version=\"1.0\""));
+
+    const juce::String texts[] = {
+        canonicalText.replace (" version=\"1.0\"", ""),
+        canonicalText.replace (" version=\"1.0\"", " version=\"0.9\""),
+        canonicalText.replace (" version=\"1.0\"", " version=\"2.0\" layers=\"2\"")
+            .replace ("</VELMOR>", "<MACROS><MACRO id=\"master\" value=\"0.9\"/></MACROS></VELMOR>"),
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 200));
+        VelmorProcessor p;
+        const int serial = p.presetSerial.load();
+        const auto blob = blobWithText (text);
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (p.presetSerial.load(), serial + 1);
+        EXPECT_FLOAT_EQ (valueOf (p, P::master), 0.25f);
+        EXPECT_FLOAT_EQ (valueOf (p, P::d2_fine), -12.5f);
+        EXPECT_EQ (p.presetName, "Dance Bass");
+        EXPECT_TRUE (p.modified.load());
+        EXPECT_EQ (textOf (stateOf (p)), canonicalText);
+    }
+}
