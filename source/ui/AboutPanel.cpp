@@ -7,11 +7,11 @@ namespace ui
 {
 namespace
 {
-#ifdef JucePlugin_VersionString
-const char* const kVersion = JucePlugin_VersionString;
-#else
-const char* const kVersion = "1.0.0";
+// The version is the build's (the project's VERSION in CMakeLists.txt), which the plug-in's definitions carry.
+#ifndef JucePlugin_VersionString
+#error "The panel is built with the plug-in's definitions, which name its version."
 #endif
+const char* const kVersion = JucePlugin_VersionString;
 
 const char* const kDescription =
     "A polyphonic synthesizer with an analog-style voice: two DCOs with sync and cross modulation, sub oscillator and "
@@ -19,6 +19,14 @@ const char* const kDescription =
     "follow, velocity dynamics, BBD ensemble chorus I / II / I+II, arpeggiator, unison, oscillator drift, delay and "
     "reverb. Imports JX-8P and Super JX tone dumps (.syx).";
 } // namespace
+
+juce::String AboutPanel::productLine()
+{
+    // JucePlugin_VersionCode holds the major, minor and patch numbers a byte each: 0x010203 is 1.2.3.
+    return juce::String ("Analog Polyphonic Synthesizer   -   Version ")
+        + juce::String ((JucePlugin_VersionCode >> 16) & 0xff) + "."
+        + juce::String ((JucePlugin_VersionCode >> 8) & 0xff);
+}
 
 AboutPanel::AboutPanel()
 {
@@ -105,8 +113,7 @@ void AboutPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (makeFont (15.0f, true));
-    g.drawText ("Analog Polyphonic Synthesizer   -   Version 1.0", x + 58, y + 144, 700, 20,
-                juce::Justification::centredLeft, true);
+    g.drawText (productLine(), x + 58, y + 144, 700, 20, juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (12.5f, false));

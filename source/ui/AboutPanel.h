@@ -29,6 +29,9 @@ public:
     AboutPanel();
     ~AboutPanel() override;
 
+    // The line under the logo, naming the build's version as major.minor.
+    static juce::String productLine();
+
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;

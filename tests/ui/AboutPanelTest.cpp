@@ -61,6 +61,19 @@ TEST_F (AboutTest, CreditFirstThenTwoLinksAroundThreeCopies)
     EXPECT_EQ (panel.entries[5].hitArea.getY(), 242 + 5 * 30);
 }
 
+TEST_F (AboutTest, BothVersionsAreTheBuilds)
+{
+    // The project's version in CMakeLists.txt: the entry names all of it, the line under the logo major.minor.
+    const juce::String version (VELMOR_PROJECT_VERSION);
+    const auto numbers = juce::StringArray::fromTokens (version, ".", "");
+    ASSERT_GE (numbers.size(), 2);
+    EXPECT_EQ (ui::AboutPanel::productLine(),
+               "Analog Polyphonic Synthesizer   -   Version " + numbers[0] + "." + numbers[1]);
+
+    EXPECT_EQ (panel.entries[2].labelText, "Version");
+    EXPECT_TRUE (panel.entries[2].valueText.startsWith ("VELMOR " + version + " (")) << panel.entries[2].valueText;
+}
+
 TEST_F (AboutTest, LinkEntriesOpenAndCopyNothing)
 {
     clickEntry (1);
