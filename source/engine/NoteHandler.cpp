@@ -367,16 +367,7 @@ void NoteHandler::allNotesOff() noexcept
 
 void NoteHandler::allSoundOff() noexcept
 {
-    for (Voice& v : voices)
-    {
-        v.env1.silence();
-        v.env2.silence();
-        v.gateEnv.silence();
-        v.gate = 0;
-        v.active = 0;
-    }
-    heldList.clear();
-    monoStack.clear();
+    silenceVoices();
     for (int& c : keyDown)
         c = 0;
 }
@@ -386,8 +377,16 @@ bool NoteHandler::isNoteHeld (int note) const noexcept
     return heldList.contains (note) || monoStack.contains (note);
 }
 
-void NoteHandler::clearHeldNotes() noexcept
+void NoteHandler::silenceVoices() noexcept
 {
+    for (Voice& v : voices)
+    {
+        v.env1.silence();
+        v.env2.silence();
+        v.gateEnv.silence();
+        v.gate = 0;
+        v.active = 0;
+    }
     heldList.clear();
     monoStack.clear();
 }

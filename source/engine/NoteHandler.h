@@ -23,8 +23,9 @@ public:
     void setSustain (bool down) noexcept;
     void allNotesOff() noexcept;
     void allSoundOff() noexcept;
-    // Forgets the held notes (a new sample rate): the voices have been silenced.
-    void clearHeldNotes() noexcept;
+    // Stops every voice at once (envelopes at zero, gate closed, slot free) and forgets the held notes; the
+    // keys down stay counted. A new sample rate does this; all sound off does it and forgets the keys too.
+    void silenceVoices() noexcept;
     // The pitch each MIDI note plays (128 entries, Q16 semitones; kUnmappedKey for a key that plays nothing),
     // or nullptr for twelve-tone equal temperament, where note n plays n * 65536. The table must stay unchanged
     // while it is set.

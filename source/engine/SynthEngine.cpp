@@ -68,17 +68,9 @@ void SynthEngine::prepare (double rate)
 
     output.prepare (rate);
 
+    notes.silenceVoices();
     for (Voice& v : voices)
-    {
-        v.env1.silence();
-        v.env2.silence();
-        v.gateEnv.silence();
-        v.gate = 0;
-        v.active = 0;
         v.ladder.clear();
-    }
-
-    notes.clearHeldNotes();
     arpeggiator.reset();
 
     globalLfo.phase = 0;

@@ -2,6 +2,7 @@
 // chunk, another tail. Each renders with the idle skips and without them, in step: every chunk must give
 // the same bits, the skips must be taken where the scene rests, and the digest of the whole is pinned.
 
+#include "EngineTestSupport.h"
 #include "ParamTable.h"
 #include "RenderDigest.h"
 #include "SynthEngine.h"
@@ -37,16 +38,8 @@ struct IdleScene
 
 constexpr int kRate = 48000;
 constexpr int kLength = 9 * kRate;
-constexpr int kChunks[] = { 32, 7, 32, 19, 1, 32, 25, 32, 32, 13 };
 
-struct Event
-{
-    int at;
-    int note;
-    float velocity; // 0: note off
-};
-
-const std::vector<Event> kEvents = {
+const std::vector<SceneEvent> kEvents = {
     { 0, 48, 1.0f },
     { 0, 55, 0.6f },
     { 100, 64, 0.3f },
@@ -104,39 +97,25 @@ TEST_P (EngineIdle, SkipsGiveTheBitsOfTheFullProcessing)
     auto full = makeEngine (s, false);
 
     uint64_t digest = kDigestStart;
-    size_t next = 0;
-    int pos = 0;
-    int chunk = 0;
     int firstDifference = -1;
-    while (pos < kLength)
-    {
-        while (next < kEvents.size() && kEvents[next].at <= pos)
+    driveScene (
+        kEvents, kLength,
+        [&] (const SceneEvent& e)
         {
-            const Event& e = kEvents[next++];
-            for (SynthEngine* engine : { skipping.get(), full.get() })
-            {
-                if (e.velocity > 0)
-                    engine->noteOn (e.note, e.velocity);
-                else
-                    engine->noteOff (e.note);
-            }
-        }
-        int n = kChunks[chunk++ % (int) (sizeof (kChunks) / sizeof (kChunks[0]))];
-        if (n > kLength - pos)
-            n = kLength - pos;
-        if (next < kEvents.size() && kEvents[next].at < pos + n)
-            n = kEvents[next].at - pos;
-
-        float l1[32], r1[32], l2[32], r2[32];
-        skipping->render (l1, r1, n);
-        full->render (l2, r2, n);
-        if (firstDifference < 0
-            && (std::memcmp (l1, l2, sizeof (float) * (size_t) n) != 0
-                || std::memcmp (r1, r2, sizeof (float) * (size_t) n) != 0))
-            firstDifference = pos;
-        foldDigest (digest, l2, r2, n);
-        pos += n;
-    }
+            playEvent (*skipping, e);
+            playEvent (*full, e);
+        },
+        [&] (int pos, int n)
+        {
+            float l1[32], r1[32], l2[32], r2[32];
+            skipping->render (l1, r1, n);
+            full->render (l2, r2, n);
+            if (firstDifference < 0
+                && (std::memcmp (l1, l2, sizeof (float) * (size_t) n) != 0
+                    || std::memcmp (r1, r2, sizeof (float) * (size_t) n) != 0))
+                firstDifference = pos;
+            foldDigest (digest, l2, r2, n);
+        });
 
     EXPECT_EQ (firstDifference, -1) << s.name << ": the renders part at sample " << firstDifference;
     EXPECT_EQ (digest, s.digest) << s.name << ": rendered " << hex (digest);

@@ -4,6 +4,7 @@
 // a fix, scripts/golden-digests.sh prints the new digests and with --write puts them into the table below.
 
 #include "CpuFeatures.h"
+#include "EngineTestSupport.h"
 #include "RenderDigest.h"
 #include "SynthEngine.h"
 
@@ -51,7 +52,6 @@ struct Scenario
 
 constexpr int kSamples = 4800; // 100 ms at 48 kHz
 constexpr int kRelease = 3200;
-constexpr int kChunks[] = { 32, 7, 32, 19, 1, 32, 25, 32, 32, 13 };
 
 struct Rendered
 {
@@ -76,13 +76,7 @@ Rendered renderScenario (const Scenario& s)
     engine->setPitchBend (s.bend);
     engine->setModWheel (s.wheel);
 
-    struct Event
-    {
-        int at;
-        int note;
-        float velocity; // 0: note off
-    };
-    std::vector<Event> events;
+    std::vector<SceneEvent> events;
     switch (s.play)
     {
         case Play::chord:
@@ -102,27 +96,9 @@ Rendered renderScenario (const Scenario& s)
     }
 
     std::vector<float> left ((size_t) kSamples), right ((size_t) kSamples);
-    size_t next = 0;
-    int pos = 0;
-    int chunk = 0;
-    while (pos < kSamples)
-    {
-        while (next < events.size() && events[next].at <= pos)
-        {
-            const Event& e = events[next++];
-            if (e.velocity > 0)
-                engine->noteOn (e.note, e.velocity);
-            else
-                engine->noteOff (e.note);
-        }
-        int n = kChunks[chunk++ % (int) (sizeof (kChunks) / sizeof (kChunks[0]))];
-        if (n > kSamples - pos)
-            n = kSamples - pos;
-        if (next < events.size() && events[next].at < pos + n)
-            n = events[next].at - pos;
-        engine->render (&left[(size_t) pos], &right[(size_t) pos], n);
-        pos += n;
-    }
+    driveScene (
+        events, kSamples, [&] (const SceneEvent& e) { playEvent (*engine, e); },
+        [&] (int pos, int n) { engine->render (&left[(size_t) pos], &right[(size_t) pos], n); });
 
     uint64_t h = kDigestStart;
     foldDigest (h, left.data(), right.data(), kSamples);
