@@ -37,15 +37,9 @@ void VelmorProcessor::applyMidiProgram (int bank, int program)
     if (index < 0)
         return;
 
-    const auto& record = library[index];
     EditHistory::Sound sound;
-    if (! library.loadValues (record, sound.values.data()))
+    if (! presetSound (index, sound))
         return;
-    sound.name = record.name;
-    sound.bank = record.bank;
-    sound.category = record.category;
-    sound.preset = index;
-    sound.modified = false;
     applySound (sound);
 
     if (const int hostProgram = hostPrograms.programOfPreset (index); hostProgram >= 0)

@@ -25,30 +25,28 @@ void VelmorProcessor::parameterChanged (const juce::String&, float)
         modified.exchange (true);
 }
 
-void VelmorProcessor::loadPreset (int index)
+bool VelmorProcessor::presetSound (int index, EditHistory::Sound& sound) const
 {
     if ((unsigned) index >= (unsigned) library.size())
-        return;
-
+        return false;
     const PresetRecord& record = library[index];
-    float values[kNumParams] = {};
-    if (! library.loadValues (record, values))
+    if (! library.loadValues (record, sound.values.data()))
+        return false;
+    sound.name = record.name;
+    sound.bank = record.bank;
+    sound.category = record.category;
+    sound.preset = index;
+    sound.modified = false;
+    return true;
+}
+
+void VelmorProcessor::loadPreset (int index)
+{
+    EditHistory::Sound sound;
+    if (! presetSound (index, sound))
         return;
     const auto before = captureSound();
-
-    presetName = record.name;
-    presetBank = record.bank;
-    presetCategory = record.category;
-    currentPreset = index;
-
-    applyingPreset = true;
-    for (int i = 0; i < kNumParams; ++i)
-        if (auto* parameter = params.getParameter (kParams[i].id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
-    applyingPreset = false;
-
-    modified.exchange (false);
-    ++presetSerial;
+    applySound (sound);
     editHistory.record (before, captureSound());
 }
 

@@ -70,6 +70,9 @@ public:
     // Message thread: the whole sound (values and identity) now, and a sound put in place as preset loads do.
     EditHistory::Sound captureSound() const;
     void applySound (const EditHistory::Sound& sound);
+    // The sound of a library preset as loading it puts it in place (values, identity, not modified); false
+    // when there is no such preset or its file cannot be read.
+    bool presetSound (int index, EditHistory::Sound& sound) const;
 
     // The sound's identity and the session's settings: the message thread's alone.
     juce::String presetName { "Init" };
