@@ -1,9 +1,9 @@
 // The arpeggiator's key intake, clock and step.
 #include "Arpeggiator.h"
 
-#include "FixedPoint.h"
 #include "ParamTable.h"
 #include "SynthEngine.h"
+#include "dsp/FixedPoint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // pedal and the resets.
 #include "NoteHandler.h"
 
-#include "FixedPoint.h"
-#include "Lfo.h"
 #include "ParamTable.h"
 #include "PortableMath.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/Lfo.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // the mono note stack) and starts and releases the engine's voices. It reads the raw parameter values, not
 // the smoothed ones. Audio thread, between render chunks.
 
-#include "FixedList.h"
 #include "PitchTable.h"
-#include "Voice.h"
+#include "dsp/FixedList.h"
+#include "voice/Voice.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "SynthEngine.h"
 
-#include "Drift.h"
-#include "FixedPoint.h"
 #include "ParamCurves.h"
 #include "ParamTable.h"
-#include "Portamento.h"
-#include "VoiceRender.h"
-#include "VoiceControl.h"
-#include "Warmth.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/Warmth.h"
+#include "voice/Drift.h"
+#include "voice/Portamento.h"
+#include "voice/VoiceControl.h"
+#include "voice/VoiceRender.h"
 
 #include <cmath>
 #include <cstdint>
@@ -111,7 +111,7 @@ void SynthEngine::allNotesOff() noexcept
 
 void SynthEngine::setIdleSkip (bool on) noexcept
 {
-    idleSkip = on;
+    IdleSkip::setIdleSkip (on);
     chorus.setIdleSkip (on);
     delay.setIdleSkip (on);
     reverb.setIdleSkip (on);
@@ -252,10 +252,27 @@ void SynthEngine::buildBlockParams() noexcept
 
     fillOscFilterParams (bp, smoothed, factor, sampleRate);
 
-    effectLevels.chorusDepth = fx::round32 ((double) s[P::chorus_depth] * 16777216.0);
-    effectLevels.reverbMix = fx::round32 ((double) s[P::rev_mix] * 16777216.0);
-    effectLevels.warmth = fx::warmthAmount (s[P::warmth]);
-    effectLevels.master = OutputStage::masterGain (s[P::master]);
+    Chorus::Settings& chorusSettings = effectSettings.chorus;
+    chorusSettings.mode = (int) s[P::chorus];
+    chorusSettings.depth = fx::round32 ((double) s[P::chorus_depth] * 16777216.0);
+
+    TempoDelay::Settings& delaySettings = effectSettings.delay;
+    delaySettings.on = s[P::dly_on] >= 0.5f;
+    delaySettings.noteValue = (int) s[P::dly_time];
+    delaySettings.feedback = s[P::dly_fb];
+    delaySettings.mix = s[P::dly_mix];
+    delaySettings.tone = s[P::dly_tone];
+    delaySettings.pingPong = s[P::dly_ping] >= 0.5f;
+    delaySettings.tempo = tempo;
+
+    Reverb::Settings& reverbSettings = effectSettings.reverb;
+    reverbSettings.on = s[P::rev_on] >= 0.5f;
+    reverbSettings.mix = fx::round32 ((double) s[P::rev_mix] * 16777216.0);
+    reverbSettings.size = s[P::rev_size];
+    reverbSettings.damping = s[P::rev_damp];
+
+    effectSettings.output.warmth = fx::warmthAmount (s[P::warmth]);
+    effectSettings.output.master = OutputStage::masterGain (s[P::master]);
 }
 
 void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
@@ -267,12 +284,11 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
         globalLfo.syncTo (songPosition, lfo::beatsPerCycle ((int) smoothed[P::lfo_div]));
     globalLfo.fill (blockParams.lfoWave, blockParams.lfoIncrement, count);
 
-    if (idleSkip && decimatorsHoldSilence() && ! anyVoiceActive())
+    if (takesIdleWay ([this] { return decimatorsHoldSilence() && ! anyVoiceActive(); }))
     {
         // No voice adds to the mix and the decimators hold only zeros: they would give zeros and stay so.
         for (int i = 0; i < count; ++i)
             baseL[i] = baseR[i] = 0;
-        ++idleCount;
     }
     else
     {
@@ -299,25 +315,15 @@ void SynthEngine::renderChunk (float* left, float* right, int count) noexcept
         }
     }
 
-    chorus.setHiss (chorusNoise.load (std::memory_order_relaxed));
-    chorus.process (baseL, baseR, count, (int) smoothed[P::chorus], effectLevels.chorusDepth);
+    // The effects and the output stage, each in place on the chunk with its settings.
+    effectSettings.chorus.hiss = chorusNoise.load (std::memory_order_relaxed);
+    chorus.process (baseL, baseR, count, effectSettings.chorus);
+    delay.process (baseL, baseR, count, effectSettings.delay);
+    reverb.process (baseL, baseR, count, effectSettings.reverb);
+    output.process (baseL, baseR, count, effectSettings.output);
 
-    TempoDelay::Settings delaySettings;
-    delaySettings.on = smoothed[P::dly_on] >= 0.5f;
-    delaySettings.noteValue = (int) smoothed[P::dly_time];
-    delaySettings.feedback = smoothed[P::dly_fb];
-    delaySettings.mix = smoothed[P::dly_mix];
-    delaySettings.tone = smoothed[P::dly_tone];
-    delaySettings.pingPong = smoothed[P::dly_ping] >= 0.5f;
-    delaySettings.tempo = tempo;
-    delay.process (baseL, baseR, count, delaySettings);
-
-    reverb.follow (smoothed[P::rev_size], smoothed[P::rev_damp]);
-    reverb.process (baseL, baseR, count, smoothed[P::rev_on] >= 0.5f, effectLevels.reverbMix);
-
-    output.setWarmth (effectLevels.warmth);
-
-    output.process (baseL, baseR, left, right, count, effectLevels.master);
+    OutputStage::toFloat (baseL, left, count);
+    OutputStage::toFloat (baseR, right, count);
 }
 
 void SynthEngine::startVoiceChunk (Voice& v) noexcept

@@ -9,24 +9,25 @@
 // bit.
 
 #include "Arpeggiator.h"
-#include "BlockParams.h"
-#include "Chorus.h"
-#include "FixedList.h"
-#include "HalfbandDecimator.h"
-#include "Lfo.h"
 #include "NoteHandler.h"
-#include "OutputStage.h"
 #include "ParamTable.h"
-#include "RateTables.h"
-#include "Reverb.h"
-#include "TempoDelay.h"
-#include "Voice.h"
-#include "VoiceRender.h"
+#include "dsp/FixedList.h"
+#include "dsp/IdleSkip.h"
+#include "dsp/HalfbandDecimator.h"
+#include "dsp/Lfo.h"
+#include "dsp/RateTables.h"
+#include "effects/Chorus.h"
+#include "effects/OutputStage.h"
+#include "effects/Reverb.h"
+#include "effects/TempoDelay.h"
+#include "voice/BlockParams.h"
+#include "voice/Voice.h"
+#include "voice/VoiceRender.h"
 
 #include <atomic>
 #include <cstdint>
 
-class SynthEngine
+class SynthEngine : public IdleSkip
 {
 public:
     static constexpr int kNumVoices = NoteHandler::kNumVoices;
@@ -78,10 +79,9 @@ public:
     int countActiveVoices() const noexcept;
 
     // Allows the idle skips of the engine, the effects and the output stage (the default); without them
-    // every chunk is processed in full.
+    // every chunk is processed in full. The engine's own idle chunks are rendered without voices and
+    // decimation.
     void setIdleSkip (bool on) noexcept;
-    // Chunks rendered without voices and decimation.
-    uint64_t idleChunks() const noexcept { return idleCount; }
 
     double getSampleRate() const noexcept { return sampleRate; }
     bool getChorusNoise() const noexcept { return chorusNoise.load (std::memory_order_relaxed); }
@@ -122,8 +122,6 @@ private:
     std::atomic<bool> chorusNoise { false }; // set from the editor's thread, read by the audio thread
     int factor = 4;
     double sampleRate = 48000.0;
-    bool idleSkip = true;
-    uint64_t idleCount = 0;
 
     // The smoothing step of the last chunk length and rate, and whether the last pass, made with
     // restingStep, left every smoothed value as it was.
@@ -144,15 +142,16 @@ private:
     BlockInputs builtFrom {};
     bool blockParamsBuilt = false;
 
-    // The effects' and the output stage's levels in Q24, built with the block parameters.
-    struct EffectLevels
+    // The effects' and the output stage's settings, built with the block parameters (the chorus's hiss
+    // copied in before each chunk).
+    struct EffectSettings
     {
-        int32_t chorusDepth = 0;
-        int32_t reverbMix = 0;
-        int32_t warmth = 0;
-        int32_t master = 0;
+        Chorus::Settings chorus;
+        TempoDelay::Settings delay;
+        Reverb::Settings reverb;
+        OutputStage::Settings output;
     };
-    EffectLevels effectLevels;
+    EffectSettings effectSettings;
 
     Voice voices[kNumVoices];
 

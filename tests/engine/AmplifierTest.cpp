@@ -1,4 +1,4 @@
-#include "Amplifier.h"
+#include "voice/Amplifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BucketClock.h"
+#include "dsp/BucketClock.h"
 
 #include <gtest/gtest.h>
 

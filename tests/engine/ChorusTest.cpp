@@ -1,4 +1,4 @@
-#include "Chorus.h"
+#include "effects/Chorus.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,15 @@ class ChorusTest : public ::testing::Test
 protected:
     void SetUp() override { chorus.prepare (kRate); }
 
-    // Processes the signal in chunks of up to 32 samples, as the engine does.
+    // Processes the signal in chunks of up to 32 samples, as the engine does, with the fixture's hiss.
     void run (Signal& s, int mode, int32_t depth, int chunk = 32)
     {
         const int n = (int) s.left.size();
         for (int i = 0; i < n; i += chunk)
-            chorus.process (&s.left[(size_t) i], &s.right[(size_t) i], std::min (chunk, n - i), mode, depth);
+            chorus.process (&s.left[(size_t) i], &s.right[(size_t) i], std::min (chunk, n - i), { mode, depth, hiss });
     }
+
+    bool hiss = false;
 
     void runSilence (int n, int mode, int32_t depth)
     {
@@ -105,7 +107,7 @@ TEST_F (ChorusTest, OffFromTheStartLeavesTheSignalBitExact)
 {
     Signal in = noise (4800, 7);
     Signal s = in;
-    chorus.setHiss (true);
+    hiss = true;
     run (s, Chorus::off, kHalfDepth);
     EXPECT_EQ (s.left, in.left);
     EXPECT_EQ (s.right, in.right);
@@ -163,7 +165,7 @@ TEST_F (ChorusTest, WetDependsOnlyOnTheMonoSum)
     other.prepare (kRate);
     Signal b = swapped;
     for (int i = 0; i < 9600; i += 32)
-        other.process (&b.left[(size_t) i], &b.right[(size_t) i], 32, Chorus::juno1, kHalfDepth);
+        other.process (&b.left[(size_t) i], &b.right[(size_t) i], 32, { Chorus::juno1, kHalfDepth });
 
     bool anyWet = false;
     for (size_t i = 0; i < 9600; ++i)
@@ -210,12 +212,12 @@ INSTANTIATE_TEST_SUITE_P (Modes, ChorusStaticDelayTest,
 
 TEST_F (ChorusTest, HissOnlyWithTheNoiseSettingAndWhileActive)
 {
-    chorus.setHiss (false);
+    hiss = false;
     Signal quiet (4800);
     run (quiet, Chorus::juno1, kHalfDepth);
     EXPECT_TRUE (std::all_of (quiet.left.begin(), quiet.left.end(), [] (int32_t v) { return v == 0; }));
 
-    chorus.setHiss (true);
+    hiss = true;
     Signal hiss (4800);
     run (hiss, Chorus::juno1, kHalfDepth);
     const auto loud = [] (int32_t v) { return std::abs (v) > 4; };
@@ -256,7 +258,7 @@ TEST_F (ChorusTest, OverdrivenInputStaysBounded)
             s.left[(size_t) i] = s.right[(size_t) i] = ((i / 50) & 1) ? (4 << 24) : -(4 << 24);
         const Signal in = s;
         for (int i = 0; i < 9600; i += 32)
-            c.process (&s.left[(size_t) i], &s.right[(size_t) i], 32, mode, 1 << 24);
+            c.process (&s.left[(size_t) i], &s.right[(size_t) i], 32, { mode, 1 << 24 });
         for (size_t i = 0; i < 9600; ++i)
         {
             ASSERT_LT (std::abs ((int64_t) s.left[i] - in.left[i]), (int64_t) 4 << 24) << "mode " << mode;
@@ -286,16 +288,16 @@ TEST_F (ChorusTest, PrepareClearsTheLinesButKeepsSweepAndLevel)
 
 TEST_F (ChorusTest, ChunkSizeAndInstanceDoNotChangeTheOutput)
 {
-    chorus.setHiss (true);
+    hiss = true;
     Signal a = noise (9600, 21);
     Signal b = a;
     run (a, Chorus::juno12, kHalfDepth, 32);
 
     Chorus other;
     other.prepare (kRate);
-    other.setHiss (true);
     for (int i = 0; i < 9600; i += 7)
-        other.process (&b.left[(size_t) i], &b.right[(size_t) i], std::min (7, 9600 - i), Chorus::juno12, kHalfDepth);
+        other.process (&b.left[(size_t) i], &b.right[(size_t) i], std::min (7, 9600 - i),
+                       { Chorus::juno12, kHalfDepth, true });
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
@@ -320,8 +322,7 @@ TEST_P (ChorusIdleTest, IdleWayRendersTheBitsOfTheFullProcessing)
     Chorus full;
     full.prepare (kRate);
     full.setIdleSkip (false);
-    full.setHiss (c.hiss);
-    chorus.setHiss (c.hiss);
+    hiss = c.hiss;
 
     Signal s = noise (9600, 5);
     for (int i = 9000; i < 9600; ++i)
@@ -335,7 +336,8 @@ TEST_P (ChorusIdleTest, IdleWayRendersTheBitsOfTheFullProcessing)
     Signal t = s;
     run (s, c.mode, kHalfDepth);
     for (size_t i = 0; i < t.left.size(); i += 32)
-        full.process (&t.left[i], &t.right[i], (int) std::min<size_t> (32, t.left.size() - i), c.mode, kHalfDepth);
+        full.process (&t.left[i], &t.right[i], (int) std::min<size_t> (32, t.left.size() - i),
+                      { c.mode, kHalfDepth, c.hiss });
     EXPECT_EQ (s.left, t.left);
     EXPECT_EQ (s.right, t.right);
     EXPECT_EQ (chorus.lfoPhase(), full.lfoPhase());

@@ -1,5 +1,5 @@
-#include "DspTables.h"
 #include "PortableMath.h"
+#include "dsp/DspTables.h"
 
 #include <gtest/gtest.h>
 

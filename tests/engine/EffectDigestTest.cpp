@@ -4,12 +4,12 @@
 // bit, and a stage with an idle way renders each scene with it and without it. A digest may only change as a
 // deliberate fix of the sound; the failure message prints the new one.
 
-#include "Chorus.h"
-#include "CpuFeatures.h"
-#include "HalfbandDecimator.h"
-#include "OutputStage.h"
-#include "Reverb.h"
-#include "TempoDelay.h"
+#include "dsp/HalfbandDecimator.h"
+#include "effects/Chorus.h"
+#include "effects/OutputStage.h"
+#include "effects/Reverb.h"
+#include "effects/TempoDelay.h"
+#include "vector/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -205,8 +205,7 @@ Rendered renderChorus (const ChorusScene& scene, bool idleSkip)
         scene.segments,
         [&] (const ChorusSegment& s, int32_t* left, int32_t* right, int n)
         {
-            chorus.setHiss (s.hiss);
-            chorus.process (left, right, n, s.mode, (int32_t) (s.depth * 16777216.0));
+            chorus.process (left, right, n, { s.mode, (int32_t) (s.depth * 16777216.0), s.hiss });
             for (int i = 0; i < n; ++i)
             {
                 d.fold32 (left[i]);
@@ -422,8 +421,7 @@ Rendered renderReverb (const ReverbScene& scene, bool idleSkip)
         scene.segments,
         [&] (const ReverbSegment& s, int32_t* left, int32_t* right, int n)
         {
-            reverb.follow (s.size, s.damping);
-            reverb.process (left, right, n, s.on, (int32_t) (s.mix * 16777216.0f));
+            reverb.process (left, right, n, { s.on, (int32_t) (s.mix * 16777216.0f), s.size, s.damping });
             for (int i = 0; i < n; ++i)
             {
                 d.fold32 (left[i]);
@@ -501,8 +499,9 @@ Rendered renderOutput (const OutputScene& scene, bool idleSkip)
         [&] (const OutputSegment& s, int32_t* left, int32_t* right, int n)
         {
             float outL[32], outR[32];
-            stage.setWarmth (s.warmth);
-            stage.process (left, right, outL, outR, n, OutputStage::masterGain (s.master));
+            stage.process (left, right, n, { OutputStage::masterGain (s.master), s.warmth });
+            OutputStage::toFloat (left, outL, n);
+            OutputStage::toFloat (right, outR, n);
             for (int i = 0; i < n; ++i)
             {
                 d.foldFloat (outL[i]);

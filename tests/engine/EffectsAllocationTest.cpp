@@ -1,9 +1,9 @@
 // The effects allocate only in prepare: processing, fading and bypassing allocate nothing.
 
-#include "Chorus.h"
-#include "Reverb.h"
-#include "TempoDelay.h"
-#include "Warmth.h"
+#include "dsp/Warmth.h"
+#include "effects/Chorus.h"
+#include "effects/Reverb.h"
+#include "effects/TempoDelay.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ TEST (EffectsAllocationTest, ProcessingAllocatesNothing)
     chorus.prepare (44100.0);
     delay.prepare (44100.0);
     reverb.prepare (44100.0);
-    chorus.setHiss (true);
 
     TempoDelay::Settings on;
     on.on = true;
@@ -39,10 +38,9 @@ TEST (EffectsAllocationTest, ProcessingAllocatesNothing)
         for (int i = 0; i < 32; ++i)
             left[(size_t) i] = right[(size_t) i] = ((chunk + i) & 16) ? 1 << 23 : -(1 << 23);
         const bool active = chunk < 2000;
-        chorus.process (left.data(), right.data(), 32, active ? (chunk / 300) % 6 : 0, 1 << 23);
+        chorus.process (left.data(), right.data(), 32, { active ? (chunk / 300) % 6 : 0, 1 << 23, true });
         delay.process (left.data(), right.data(), 32, active ? on : off);
-        reverb.follow (active ? 0.3f : 0.9f, 0.5f);
-        reverb.process (left.data(), right.data(), 32, active, 1 << 23);
+        reverb.process (left.data(), right.data(), 32, { active, 1 << 23, active ? 0.3f : 0.9f, 0.5f });
         for (int i = 0; i < 32; ++i)
             left[(size_t) i] = fx::warmth (left[(size_t) i], 1 << 23);
     }

@@ -4,8 +4,8 @@
 
 #include "EngineTestSupport.h"
 #include "ParamTable.h"
-#include "RenderDigest.h"
 #include "SynthEngine.h"
+#include "dsp/RenderDigest.h"
 
 #include <gtest/gtest.h>
 

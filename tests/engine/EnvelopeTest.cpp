@@ -1,6 +1,6 @@
-#include "Envelope.h"
+#include "voice/Envelope.h"
 
-#include "RateTables.h"
+#include "dsp/RateTables.h"
 
 #include <gtest/gtest.h>
 

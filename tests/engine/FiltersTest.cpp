@@ -1,5 +1,5 @@
-#include "Filters.h"
-#include "RateTables.h"
+#include "dsp/RateTables.h"
+#include "voice/Filters.h"
 
 #include <gtest/gtest.h>
 

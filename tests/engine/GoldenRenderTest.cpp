@@ -3,10 +3,10 @@
 // bit changes a digest. A digest may only change as a deliberate fix of the sound, named as such; after such
 // a fix, scripts/golden-digests.sh prints the new digests and with --write puts them into the table below.
 
-#include "CpuFeatures.h"
 #include "EngineTestSupport.h"
-#include "RenderDigest.h"
 #include "SynthEngine.h"
+#include "dsp/RenderDigest.h"
+#include "vector/CpuFeatures.h"
 
 #include "ParamTable.h"
 

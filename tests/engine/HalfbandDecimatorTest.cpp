@@ -1,4 +1,4 @@
-#include "HalfbandDecimator.h"
+#include "dsp/HalfbandDecimator.h"
 
 #include <gtest/gtest.h>
 

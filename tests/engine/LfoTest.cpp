@@ -1,7 +1,7 @@
-#include "Lfo.h"
+#include "dsp/Lfo.h"
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "BlockParams.h"
-#include "FixedPoint.h"
-#include "Mixer.h"
-#include "Oscillator.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "voice/BlockParams.h"
+#include "voice/Mixer.h"
+#include "voice/Oscillator.h"
+#include "voice/Voice.h"
 
 #include <gtest/gtest.h>
 

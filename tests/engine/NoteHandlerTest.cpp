@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "Envelope.h"
-#include "Lfo.h"
-#include "Portamento.h"
+#include "dsp/Lfo.h"
+#include "voice/Envelope.h"
+#include "voice/Portamento.h"
 
 #include <cmath>
 #include <set>

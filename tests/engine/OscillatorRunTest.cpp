@@ -1,8 +1,8 @@
 // The run of one control step's sub-samples at once against the same sub-samples stepped one by one.
 
-#include "FixedPoint.h"
-#include "Oscillator.h"
-#include "OscillatorRun.h"
+#include "dsp/FixedPoint.h"
+#include "voice/Oscillator.h"
+#include "voice/OscillatorRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DspTables.h"
-#include "FixedPoint.h"
-#include "Oscillator.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
+#include "voice/Oscillator.h"
 
 #include <gtest/gtest.h>
 

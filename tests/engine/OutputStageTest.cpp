@@ -1,4 +1,4 @@
-#include "OutputStage.h"
+#include "effects/OutputStage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,16 @@
 
 namespace
 {
+// Processes count samples of the inputs (left untouched) through the stage into float outputs.
+void processInto (OutputStage& stage, const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count,
+                  const OutputStage::Settings& settings)
+{
+    std::vector<int32_t> l (inL, inL + count), r (inR, inR + count);
+    stage.process (l.data(), r.data(), count, settings);
+    OutputStage::toFloat (l.data(), outL, count);
+    OutputStage::toFloat (r.data(), outR, count);
+}
+
 class OutputStageFixture : public ::testing::Test
 {
 protected:
@@ -22,7 +32,7 @@ protected:
         for (size_t at = 0; at < l.size(); at += 32)
         {
             const int n = (int) std::min<size_t> (32, l.size() - at);
-            stage.process (l.data() + at, r.data() + at, outL.data() + at, outR.data() + at, n, M);
+            processInto (stage, l.data() + at, r.data() + at, outL.data() + at, outR.data() + at, n, { M, 0 });
         }
     }
 };
@@ -166,13 +176,12 @@ TEST_P (OutputStageIdleTest, IdleWayRendersTheBitsOfTheFullProcessing)
     {
         OutputStage stage;
         stage.prepare (48000.0);
-        stage.setWarmth (c.warmth);
         stage.setIdleSkip (skip == 1);
         outs[skip][0].assign (l.size(), 0.0f);
         outs[skip][1].assign (l.size(), 0.0f);
         for (size_t at = 0; at < l.size(); at += 32)
-            stage.process (&l[at], &r[at], &outs[skip][0][at], &outs[skip][1][at], 32,
-                           OutputStage::masterGain (c.master));
+            processInto (stage, &l[at], &r[at], &outs[skip][0][at], &outs[skip][1][at], 32,
+                         { OutputStage::masterGain (c.master), c.warmth });
         idle[skip] = stage.idleChunks();
     }
     EXPECT_EQ (outs[0][0], outs[1][0]);

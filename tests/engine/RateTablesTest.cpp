@@ -1,4 +1,4 @@
-#include "RateTables.h"
+#include "dsp/RateTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Chorus.h"
-#include "Reciprocal.h"
+#include "dsp/Reciprocal.h"
+#include "effects/Chorus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Reverb.h"
+#include "effects/Reverb.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ void run (Reverb& reverb, Signal& s, bool on, int32_t mix = kMix, int chunk = 32
 {
     const int n = (int) s.left.size();
     for (int i = 0; i < n; i += chunk)
-        reverb.process (&s.left[(size_t) i], &s.right[(size_t) i], std::min (chunk, n - i), on, mix);
+        reverb.process (&s.left[(size_t) i], &s.right[(size_t) i], std::min (chunk, n - i),
+                        { on, mix, (float) reverb.currentSize(), (float) reverb.currentDamping() });
 }
 
 int64_t energy (const std::vector<int32_t>& x, int from, int to)

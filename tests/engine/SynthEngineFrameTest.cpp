@@ -1,9 +1,9 @@
 #include "SynthEngine.h"
 
-#include "Drift.h"
-#include "FixedPoint.h"
-#include "Lfo.h"
 #include "ParamTable.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/Lfo.h"
+#include "voice/Drift.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DelayLine.h"
-#include "TempoDelay.h"
+#include "dsp/DelayLine.h"
+#include "effects/TempoDelay.h"
 
 #include <gtest/gtest.h>
 

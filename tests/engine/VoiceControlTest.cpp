@@ -1,13 +1,13 @@
-#include "Amplifier.h"
-#include "BlockParams.h"
 #include "EngineTestSupport.h"
-#include "Filters.h"
-#include "Oscillator.h"
 #include "ParamTable.h"
-#include "RateTables.h"
-#include "ReferenceRender.h"
-#include "Voice.h"
-#include "VoiceControl.h"
+#include "dsp/RateTables.h"
+#include "voice/Amplifier.h"
+#include "voice/BlockParams.h"
+#include "voice/Filters.h"
+#include "voice/Oscillator.h"
+#include "voice/ReferenceRender.h"
+#include "voice/Voice.h"
+#include "voice/VoiceControl.h"
 
 #include <gtest/gtest.h>
 

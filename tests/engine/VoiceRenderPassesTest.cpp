@@ -3,13 +3,13 @@
 // leave the same mix and the same voices, bit for bit, for every oscillator, cross-modulation, sub and noise
 // setting.
 
-#include "VoiceRender.h"
+#include "voice/VoiceRender.h"
 
-#include "CpuFeatures.h"
+#include "vector/CpuFeatures.h"
 
 #include "ParamTable.h"
-#include "ReferenceRender.h"
 #include "SynthEngine.h"
+#include "voice/ReferenceRender.h"
 
 #include <gtest/gtest.h>
 

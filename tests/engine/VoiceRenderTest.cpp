@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "Envelope.h"
-#include "Lfo.h"
+#include "dsp/Lfo.h"
+#include "voice/Envelope.h"
 
 #include <cmath>
 

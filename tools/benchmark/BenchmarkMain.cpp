@@ -4,7 +4,7 @@
 #include "Measure.h"
 #include "Workloads.h"
 
-#include "CpuFeatures.h"
+#include "vector/CpuFeatures.h"
 
 #include <cinttypes>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The benchmark's workloads: a sound, a held chord and a render loop in host blocks at 48 kHz. Building a
 // session (construction, prepare, sound, notes) is not timed; only render is.
 
-#include "RenderDigest.h"
+#include "dsp/RenderDigest.h"
 
 #include <cstdint>
 #include <memory>

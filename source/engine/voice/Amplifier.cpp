@@ -1,7 +1,7 @@
-#include "Amplifier.h"
+#include "voice/Amplifier.h"
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 namespace
 {

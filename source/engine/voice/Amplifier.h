@@ -2,8 +2,8 @@
 // The voice's amplifier (VCA): velocity gain, gain target per control step interpolated across the
 // sub-samples, the soft output saturation the gain drives, and the stereo pan into the mix.
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

@@ -6,16 +6,16 @@
 // draws; what happens rarely (new drift targets, the LFO delay's ramp) runs lane by lane in the plain code.
 // Included only by the files of the vector forms, between the target pragmas of their instruction set.
 
-#include "BlockParams.h"
-#include "Drift.h"
-#include "DspTables.h"
-#include "Envelope.h"
-#include "Lanes.h"
-#include "Lfo.h"
-#include "Oscillator.h"
-#include "Voice.h"
-#include "VoiceControl.h"
-#include "VoiceRender.h"
+#include "dsp/DspTables.h"
+#include "dsp/Lfo.h"
+#include "vector/Lanes.h"
+#include "voice/BlockParams.h"
+#include "voice/Drift.h"
+#include "voice/Envelope.h"
+#include "voice/Oscillator.h"
+#include "voice/Voice.h"
+#include "voice/VoiceControl.h"
+#include "voice/VoiceRender.h"
 
 #include <cstdint>
 
@@ -529,13 +529,7 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Group
     c.store();
 }
 
-// True when the block parameters lie within what the lanes compute exactly.
-bool lanesApply (const BlockParams& bp) noexcept
-{
-    return bp.baseIncrement >= 0 && (bp.baseIncrement >> 8) <= kLow32 && bp.cutoffCoefSize >= 2;
-}
-
-// The control pass of m voices, N at a time.
+// The control pass of m voices, N at a time, where the control scope holds (VectorScope.h).
 template <class L>
 void controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int steps) noexcept
 {

@@ -1,9 +1,9 @@
-#include "Drift.h"
+#include "voice/Drift.h"
 
-#include "BlockParams.h"
-#include "Envelope.h"
-#include "FixedPoint.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "voice/BlockParams.h"
+#include "voice/Envelope.h"
+#include "voice/Voice.h"
 
 namespace
 {

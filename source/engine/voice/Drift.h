@@ -2,10 +2,10 @@
 // Analog variation of a voice: slow random pitch wander with jitter (drift), and the fixed per-voice
 // component tolerance of cutoff, pitch, envelope times and pulse width.
 
-#include "BlockParams.h"
-#include "Envelope.h"
-#include "FixedPoint.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "voice/BlockParams.h"
+#include "voice/Envelope.h"
+#include "voice/Voice.h"
 
 #include <cstdint>
 

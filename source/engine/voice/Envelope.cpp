@@ -1,7 +1,7 @@
-#include "Envelope.h"
+#include "voice/Envelope.h"
 
-#include "FixedPoint.h"
 #include "ParamCurves.h"
+#include "dsp/FixedPoint.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The exponential (RC-style) ADSR envelope of a voice, stepped once per host-rate sample.
 // Three per voice: ENV-1, ENV-2 and the fixed fast gate envelope of the amplifier's GATE mode.
 
-#include "FixedPoint.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

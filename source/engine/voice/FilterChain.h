@@ -2,9 +2,9 @@
 // The filter chain of one voice for one sub-sample: HPF, bass boost, VCF (the ladder) and the amplifier with
 // its output saturation, on the filter states copied out of the voice while a chunk renders.
 
-#include "Amplifier.h"
-#include "BlockParams.h"
-#include "Filters.h"
+#include "voice/Amplifier.h"
+#include "voice/BlockParams.h"
+#include "voice/Filters.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // and the four-stage transistor-ladder low-pass (VCF) with its asymmetric input stage and a resonance
 // feedback always taken from the fourth stage.
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

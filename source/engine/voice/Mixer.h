@@ -3,9 +3,9 @@
 // modulation mode, the sub oscillator locked to DCO-1 by its divider, white noise and the always-on
 // noise floor, summed into the signal that enters the high-pass filter.
 
-#include "BlockParams.h"
-#include "FixedPoint.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "voice/BlockParams.h"
+#include "voice/Voice.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "NoiseDraws.h"
+#include "voice/NoiseDraws.h"
 
-#include "Mixer.h"
+#include "voice/Mixer.h"
 
 void drawNoise (uint32_t* const* states, int m, int32_t levelNoise, int factor, int32_t* rows, int stride) noexcept
 {

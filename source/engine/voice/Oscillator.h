@@ -3,8 +3,8 @@
 // are smoothed by band-limited step and ramp residuals queued ahead of the naive samples, so every
 // oscillator's output lags its phase by two samples.
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

@@ -6,15 +6,15 @@
 // same state. Each lane leaves exactly what the plain pass leaves for its voice. Included only by the files
 // of the vector forms, between the target pragmas of their instruction set.
 
-#include "BlockParams.h"
-#include "CpuFeatures.h"
-#include "FixedPoint.h"
-#include "Lanes.h"
-#include "Mixer.h"
-#include "Oscillator.h"
-#include "OscillatorRun.h"
-#include "Voice.h"
-#include "VoiceRender.h"
+#include "dsp/FixedPoint.h"
+#include "vector/CpuFeatures.h"
+#include "vector/Lanes.h"
+#include "voice/BlockParams.h"
+#include "voice/Mixer.h"
+#include "voice/Oscillator.h"
+#include "voice/OscillatorRun.h"
+#include "voice/Voice.h"
+#include "voice/VoiceRender.h"
 
 #include <cstdint>
 
@@ -22,14 +22,6 @@ namespace oscillatorlanes
 {
 namespace
 {
-// True when the pass applies: X-MOD OFF and no NOISE waveform among the oscillators that run (a NOISE
-// oscillator has an event in every step).
-inline bool applies (const BlockParams& bp) noexcept
-{
-    return bp.xmodMode == xmod::off && bp.wave1 >= wave::saw && bp.wave1 < wave::noise
-        && (! mixdetail::dco2Audible (bp) || (bp.wave2 >= wave::saw && bp.wave2 < wave::noise));
-}
-
 // The moving state of one oscillator of N voices, kept in memory between the steps so that a voice's
 // plain step can take it up.
 template <class L>
@@ -310,12 +302,10 @@ void oscillatorBlock (Voice* const* voices, int count, const BlockParams& bp, Gr
         sub.store (voices, count, &Voice::sub);
 }
 
-// The pass of m voices, N at a time: false when it does not apply (the plain pass runs then).
+// The pass of m voices, N at a time, where the oscillator scope holds (VectorScope.h).
 template <class L>
-bool oscillatorPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int steps) noexcept
+void oscillatorPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int steps) noexcept
 {
-    if (! applies (bp))
-        return false;
     for (int b = 0; b < m; b += L::N)
     {
         const int count = m - b < L::N ? m - b : L::N;
@@ -324,7 +314,6 @@ bool oscillatorPass (Voice* const* voices, int m, const BlockParams& bp, GroupSc
         else
             oscillatorBlock<L, 2> (voices + b, count, bp, g, j + b, steps);
     }
-    return true;
 }
 } // namespace
 } // namespace oscillatorlanes

@@ -4,7 +4,7 @@
 // phases follow by addition, the naive values need no corrections, and the correction queue moves on by the
 // whole run in one go. The result is the same as stepping the sub-samples one by one.
 
-#include "Oscillator.h"
+#include "voice/Oscillator.h"
 
 #include <cstdint>
 

@@ -6,18 +6,19 @@
 //   - a product shifted and truncated to 32 bits keeps the same low 32 bits whether the 64-bit product is
 //     shifted arithmetically or logically, and sums truncated to 32 bits wrap alike;
 //   - the differences the plain pass forms in 64 bits fit 32 bits here, because the pass runs only while
-//     the mixer sums and the filter states it starts from lie within ±2^29 (otherwise the plain pass runs);
+//     the mixer sums and the filter states it starts from lie within ±2^29 (VectorScope.h; otherwise the
+//     plain pass runs);
 //   - the amplifier's 64-bit chain runs in vectors while every lane's filter output lies within ±2^27, and
 //     lane by lane in the plain code otherwise.
 // Included only by the files of the vector forms, between the target pragmas of their instruction set.
 
-#include "Amplifier.h"
-#include "BlockParams.h"
-#include "CpuFeatures.h"
-#include "DspTables.h"
-#include "Lanes.h"
-#include "Voice.h"
-#include "VoiceRender.h"
+#include "dsp/DspTables.h"
+#include "vector/CpuFeatures.h"
+#include "vector/Lanes.h"
+#include "voice/Amplifier.h"
+#include "voice/BlockParams.h"
+#include "voice/Voice.h"
+#include "voice/VoiceRender.h"
 
 #include <cstdint>
 
@@ -25,8 +26,6 @@ namespace outputlanes
 {
 namespace
 {
-// Sub-sample values the vector pass accepts at the start of a chunk.
-constexpr int32_t kVectorLimit = 1 << 29;
 // Filter outputs the vector amplifier accepts.
 constexpr int32_t kAmplifierLimit = 1 << 27;
 
@@ -246,29 +245,10 @@ struct Pass
     }
 };
 
-// True when the chunk's mixer sums (with the unused lanes at zero) and the voices' starting filter states
-// lie within the vector pass's range.
-inline bool withinVectorRange (Voice* const* voices, int n, const GroupScratch& g, int subSamples)
-{
-    auto inside = [] (int32_t v) { return v > -kVectorLimit && v < kVectorLimit; };
-    for (int j = 0; j < n; ++j)
-        if (! inside (voices[j]->hpfState) || ! inside (voices[j]->boostState))
-            return false;
-    const int32_t* mix = g.mix (0);
-    int32_t low = 0, high = 0;
-    for (int i = 0; i < subSamples * g.lanes; ++i)
-    {
-        low = mix[i] < low ? mix[i] : low;
-        high = mix[i] > high ? mix[i] : high;
-    }
-    return inside (low) && inside (high);
-}
-
-// The pass of a group whose rows hold g.lanes ≥ L::N lanes: false when it lies beyond the vector range
-// (the plain pass runs then).
+// The pass of a group whose rows hold g.lanes ≥ L::N lanes, where the output scope holds (VectorScope.h).
 template <class L>
-bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL, int32_t* mixR,
-                 int count)
+void outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL, int32_t* mixR,
+                 int count) noexcept
 {
     const int subSamples = bp.factor * count;
     // The lanes beside the last voice run on silence (their pan is zero, so they add nothing).
@@ -279,8 +259,6 @@ bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
         for (int k = 0; k < count; ++k)
             g.cutoff (k)[j] = 0;
     }
-    if (! withinVectorRange (voices, n, g, subSamples))
-        return false;
     using P = Pass<L>;
     const int groups = g.lanes / L::N;
     const bool four = bp.factor == 4;
@@ -299,7 +277,6 @@ bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
                  : P::template run<4, 2> (voices, n, g, bp, mixL, mixR, count);
             break;
     }
-    return true;
 }
 } // namespace
 } // namespace outputlanes

@@ -1,6 +1,6 @@
-#include "Portamento.h"
+#include "voice/Portamento.h"
 
-#include "RateTables.h"
+#include "dsp/RateTables.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Portamento: the glide of a voice's pitch toward its target, exponential (TIME) or at a fixed rate
 // in semitones per second (RATE), stepped once per control step.
 
-#include "FixedPoint.h"
 #include "ParamCurves.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 // plug-in: the chunk render (VoiceRender.h) runs instead, in passes that must leave the same mix and the same
 // voice bit for bit; the tests hold the two against each other.
 
-#include "BlockParams.h"
-#include "FilterChain.h"
-#include "FixedPoint.h"
-#include "Mixer.h"
-#include "Voice.h"
-#include "VoiceControl.h"
+#include "dsp/FixedPoint.h"
+#include "voice/BlockParams.h"
+#include "voice/FilterChain.h"
+#include "voice/Mixer.h"
+#include "voice/Voice.h"
+#include "voice/VoiceControl.h"
 
 #include <cstdint>
 

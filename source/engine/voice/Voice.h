@@ -2,9 +2,9 @@
 // The record of one voice: note bookkeeping, envelopes, LFO, portamento, drift and tolerance (kept by
 // the engine frame), followed by the oscillator, filter and amplifier state of the voice's signal path.
 
-#include "Envelope.h"
-#include "Filters.h"
-#include "Oscillator.h"
+#include "voice/Envelope.h"
+#include "voice/Filters.h"
+#include "voice/Oscillator.h"
 
 #include <cstdint>
 

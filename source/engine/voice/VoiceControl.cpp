@@ -1,14 +1,14 @@
-#include "VoiceControl.h"
+#include "voice/VoiceControl.h"
 
-#include "Amplifier.h"
-#include "BlockParams.h"
 #include "ParamCurves.h"
-#include "Filters.h"
-#include "FixedPoint.h"
-#include "Mixer.h"
-#include "Oscillator.h"
-#include "RateTables.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/RateTables.h"
+#include "voice/Amplifier.h"
+#include "voice/BlockParams.h"
+#include "voice/Filters.h"
+#include "voice/Mixer.h"
+#include "voice/Oscillator.h"
+#include "voice/Voice.h"
 
 #include "ParamTable.h"
 

@@ -4,15 +4,15 @@
 // width, DCO-2 level, cutoff coefficient, amplifier target). Written once, for the chunk render and for the
 // reference render alike.
 
-#include "Amplifier.h"
-#include "BlockParams.h"
-#include "Drift.h"
-#include "FixedPoint.h"
-#include "Lfo.h"
-#include "Mixer.h"
-#include "Oscillator.h"
-#include "Portamento.h"
-#include "Voice.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/Lfo.h"
+#include "voice/Amplifier.h"
+#include "voice/BlockParams.h"
+#include "voice/Drift.h"
+#include "voice/Mixer.h"
+#include "voice/Oscillator.h"
+#include "voice/Portamento.h"
+#include "voice/Voice.h"
 
 #include <cstdint>
 

@@ -1,8 +1,7 @@
-#include "VoiceOutputPass.h"
+#include "voice/VoiceOutputPass.h"
 
-#include "CpuFeatures.h"
-#include "VectorForms.h"
-#include "FilterChain.h"
+#include "vector/VectorForms.h"
+#include "voice/FilterChain.h"
 
 namespace
 {
@@ -81,12 +80,8 @@ void voiceOutputPass (Voice* const* voices, int n, GroupScratch& g, const BlockP
                       int count) noexcept
 {
     // A lone voice or two gain nothing from vectors.
-    if (n > 2)
-    {
-        if (g.lanes >= 8 && cpu::useAvx512() && voiceOutputPassAvx512 (voices, n, g, bp, mixL, mixR, count))
-            return;
-        if (g.lanes >= 4 && cpu::useAvx2() && voiceOutputPassAvx2 (voices, n, g, bp, mixL, mixR, count))
-            return;
-    }
+    if (const VectorForm* f = vectorforms::fitting (g.lanes);
+        f != nullptr && n > 2 && f->outputPass (voices, n, g, bp, mixL, mixR, count))
+        return;
     voiceOutputPassScalar (voices, n, g, bp, mixL, mixR, count);
 }

@@ -4,9 +4,9 @@
 // The voices run side by side; where the processor has AVX2 or AVX-512, four or eight voices share each
 // vector instruction.
 
-#include "BlockParams.h"
-#include "Voice.h"
-#include "VoiceRender.h"
+#include "voice/BlockParams.h"
+#include "voice/Voice.h"
+#include "voice/VoiceRender.h"
 
 #include <cstdint>
 

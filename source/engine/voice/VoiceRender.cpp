@@ -1,17 +1,16 @@
-#include "VoiceRender.h"
+#include "voice/VoiceRender.h"
 
-#include "VoiceOutputPass.h"
+#include "voice/VoiceOutputPass.h"
 
-#include "CpuFeatures.h"
-#include "VectorForms.h"
-#include "Drift.h"
-#include "FixedPoint.h"
-#include "Lfo.h"
-#include "Mixer.h"
-#include "NoiseDraws.h"
-#include "OscillatorRun.h"
-#include "Portamento.h"
-#include "VoiceControl.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/Lfo.h"
+#include "vector/VectorForms.h"
+#include "voice/Drift.h"
+#include "voice/Mixer.h"
+#include "voice/NoiseDraws.h"
+#include "voice/OscillatorRun.h"
+#include "voice/Portamento.h"
+#include "voice/VoiceControl.h"
 
 namespace
 {
@@ -54,13 +53,9 @@ inline void controlStep (Voice& v, const BlockParams& bp, const ControlContext& 
 void controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
     // Two voices or more step side by side in vectors where the processor has them.
-    if (m > 1)
-    {
-        if (cpu::useAvx512() && controlPassAvx512 (voices, m, bp, g, j, count))
-            return;
-        if (cpu::useAvx2() && controlPassAvx2 (voices, m, bp, g, j, count))
-            return;
-    }
+    if (const VectorForm* f = vectorforms::chosen();
+        f != nullptr && m > 1 && f->controlPass (voices, m, bp, g, j, count))
+        return;
     const ControlContext x (bp);
     uint32_t* states[GroupScratch::kSideBySide];
     for (int b = 0; b < m; ++b)
@@ -217,17 +212,6 @@ void oscillatorPass (Voice& v, const BlockParams& bp, GroupScratch& g, int j, in
     }
 }
 
-// The oscillator pass of m voices side by side in vectors, where the processor has them and the pass
-// applies (X-MOD OFF, no NOISE waveform); false otherwise.
-bool oscillatorPassInVectors (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j,
-                              int count) noexcept
-{
-    if (cpu::useAvx512())
-        return oscillatorPassAvx512 (voices, m, bp, g, j, count);
-    if (cpu::useAvx2())
-        return oscillatorPassAvx2 (voices, m, bp, g, j, count);
-    return false;
-}
 } // namespace
 
 void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const BlockParams& bp, int32_t* mixL,
@@ -240,7 +224,8 @@ void renderVoiceGroup (Voice* const* voices, int n, GroupScratch& scratch, const
     {
         const int m = n - j < GroupScratch::kSideBySide ? n - j : GroupScratch::kSideBySide;
         controlPass (voices + j, m, bp, scratch, j, count);
-        if (m > 1 && oscillatorPassInVectors (voices + j, m, bp, scratch, j, count))
+        if (const VectorForm* f = vectorforms::chosen();
+            f != nullptr && m > 1 && f->oscillatorPass (voices + j, m, bp, scratch, j, count))
             continue;
         for (int b = 0; b < m; ++b)
             oscillatorPass (*voices[j + b], bp, scratch, j + b, count);

@@ -13,8 +13,8 @@
 // Each vector form is written once over a lane type (Lanes.h) and compiled for AVX2 and AVX-512; the plain
 // code of each pass is the readable reference they are tested against.
 
-#include "BlockParams.h"
-#include "Voice.h"
+#include "voice/BlockParams.h"
+#include "voice/Voice.h"
 
 #include <cstdint>
 

@@ -1,13 +1,15 @@
 #pragma once
-// The last stage of the signal: DC blocker, master volume, a peak limiter shared by both channels and
-// a soft clip into float samples that never reach ±1.0.
+// The last stage of the signal: warmth, DC blocker, master volume and a peak limiter shared by both
+// channels, in place on Q24 samples; then a soft clip into float samples that never reach ±1.0.
 //
 // A chunk whose input holds one value per channel, with the DC blocker and the limiter resting on it, takes
 // the idle way: every output sample is the one the first would be, and nothing changes.
 
+#include "dsp/IdleSkip.h"
+
 #include <cstdint>
 
-class OutputStage
+class OutputStage : public IdleSkip
 {
 public:
     static constexpr int32_t kThreshold = 14948499; // 0.891 in Q24
@@ -22,16 +24,19 @@ public:
     // Soft clip of a Q24 sample: unchanged up to 0.9, then bending toward ±1.0.
     static float softClip (int64_t v) noexcept;
 
-    // Processes count host-rate samples of both channels with master gain M into the float outputs.
-    void process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count, int32_t M) noexcept;
+    // The output stage's controls for one chunk.
+    struct Settings
+    {
+        int32_t master = 0; // master gain (masterGain), Q24
+        int32_t warmth = 0; // warmth amount, Q24, applied first to every sample
+    };
 
-    // Warmth amount (Q24) applied first to every sample of the following chunks.
-    void setWarmth (int32_t amount) noexcept { warmthAmount = amount; }
+    // Processes count host-rate samples of both channels in place. The limited samples lie within
+    // ±kThreshold (the limiter's envelope never falls below the peak it follows by more than a step).
+    void process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept;
 
-    // Allows the idle way (the default); without it every chunk is processed in full.
-    void setIdleSkip (bool on) noexcept { idleSkip = on; }
-    // Chunks that took the idle way.
-    uint64_t idleChunks() const noexcept { return idleCount; }
+    // The soft clip of count processed samples into floats.
+    static void toFloat (const int32_t* in, float* out, int count) noexcept;
 
     int64_t limiterEnvelope() const noexcept { return envelope; }
     int32_t releaseCoefficient() const noexcept { return releaseCoef; }
@@ -41,13 +46,10 @@ private:
     int64_t envelope = 0;
     int32_t attackCoef = 1 << 30;
     int32_t releaseCoef = 0;
-    int32_t warmthAmount = 0;
-    bool idleSkip = true;
-    uint64_t idleCount = 0;
 
     static int64_t blockDc (int64_t x, int64_t& x1, int64_t& y1) noexcept;
     // True when the input holds one value per channel on which the DC blocker and the limiter rest; the
     // outputs the chunk would give in every sample are then left and right.
-    bool isIdle (const int32_t* inL, const int32_t* inR, int count, int32_t M, float& left,
-                 float& right) const noexcept;
+    bool isIdle (const int32_t* inL, const int32_t* inR, int count, const Settings& s, int32_t& left,
+                 int32_t& right) const noexcept;
 };

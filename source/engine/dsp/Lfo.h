@@ -54,8 +54,8 @@ struct GlobalLfo
     void fill (int wave, uint32_t increment, int count) noexcept;
 };
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 inline void lfo::advance (uint32_t& phase, int32_t& held, uint32_t& randomState, uint32_t increment) noexcept
 {

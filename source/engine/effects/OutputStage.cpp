@@ -1,9 +1,9 @@
-#include "OutputStage.h"
+#include "effects/OutputStage.h"
 
-#include "FixedPoint.h"
 #include "ParamCurves.h"
-#include "RateTables.h"
-#include "Warmth.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/RateTables.h"
+#include "dsp/Warmth.h"
 
 #include <cmath>
 
@@ -39,9 +39,11 @@ inline int64_t OutputStage::blockDc (int64_t x, int64_t& x1, int64_t& y1) noexce
     return y;
 }
 
-bool OutputStage::isIdle (const int32_t* inL, const int32_t* inR, int count, int32_t M, float& left,
-                          float& right) const noexcept
+bool OutputStage::isIdle (const int32_t* inL, const int32_t* inR, int count, const Settings& s, int32_t& left,
+                          int32_t& right) const noexcept
 {
+    const int32_t warmthAmount = s.warmth;
+    const int32_t M = s.master;
     const int32_t l = inL[0], r = inR[0];
     int32_t other = 0;
     for (int n = 1; n < count; ++n)
@@ -67,31 +69,30 @@ bool OutputStage::isIdle (const int32_t* inL, const int32_t* inR, int count, int
         vL = (vL * g) >> 24;
         vR = (vR * g) >> 24;
     }
-    left = softClip (vL);
-    right = softClip (vR);
+    left = (int32_t) vL;
+    right = (int32_t) vR;
     return true;
 }
 
-void OutputStage::process (const int32_t* inL, const int32_t* inR, float* outL, float* outR, int count,
-                           int32_t M) noexcept
+void OutputStage::process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept
 {
-    float restL, restR;
-    if (idleSkip && count > 0 && isIdle (inL, inR, count, M, restL, restR))
+    int32_t restL, restR;
+    if (count > 0 && takesIdleWay ([&] { return isIdle (left, right, count, s, restL, restR); }))
     {
         for (int n = 0; n < count; ++n)
         {
-            outL[n] = restL;
-            outR[n] = restR;
+            left[n] = restL;
+            right[n] = restR;
         }
-        ++idleCount;
         return;
     }
 
-    const int32_t amount = warmthAmount;
+    const int32_t amount = s.warmth;
+    const int32_t M = s.master;
     for (int n = 0; n < count; ++n)
     {
-        int64_t l = inL[n];
-        int64_t r = inR[n];
+        int64_t l = left[n];
+        int64_t r = right[n];
         l = fx::warmth ((int32_t) l, amount);
         r = fx::warmth ((int32_t) r, amount);
 
@@ -115,7 +116,26 @@ void OutputStage::process (const int32_t* inL, const int32_t* inR, float* outL, 
             vR = (vR * g) >> 24;
         }
 
-        outL[n] = softClip (vL);
-        outR[n] = softClip (vR);
+        left[n] = (int32_t) vL;
+        right[n] = (int32_t) vR;
     }
+}
+
+void OutputStage::toFloat (const int32_t* in, float* out, int count) noexcept
+{
+    if (count < 1)
+        return;
+    // A chunk of one value (a resting output holds one) is clipped once.
+    int32_t other = 0;
+    for (int n = 1; n < count; ++n)
+        other |= in[n] ^ in[0];
+    if (other == 0)
+    {
+        const float clipped = softClip (in[0]);
+        for (int n = 0; n < count; ++n)
+            out[n] = clipped;
+        return;
+    }
+    for (int n = 0; n < count; ++n)
+        out[n] = softClip (in[n]);
 }

@@ -4,8 +4,8 @@
 // code's do, in whatever order, so every form gives the same bits. Included only by the files of the vector
 // forms, between the target pragmas of their instruction set.
 
-#include "FixedPoint.h"
-#include "Lanes.h"
+#include "dsp/FixedPoint.h"
+#include "vector/Lanes.h"
 
 #include <cstdint>
 

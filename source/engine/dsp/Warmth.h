@@ -2,8 +2,8 @@
 // Warmth of the output stage: a cross-fade from the dry sample to 0.625 × tanh(1.6 x), per sample and
 // channel, by an amount in Q24 (0 leaves the sample untouched).
 
-#include "DspTables.h"
-#include "FixedPoint.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
 
 #include <cstdint>
 

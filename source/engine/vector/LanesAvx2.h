@@ -2,7 +2,7 @@
 // The AVX2 form of the lane type (Lanes.h): four 64-bit lanes. Include between
 // VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX2) and VELMOR_TARGET_END.
 
-#include "Lanes.h"
+#include "vector/Lanes.h"
 
 #include <immintrin.h>
 

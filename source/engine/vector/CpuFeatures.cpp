@@ -1,4 +1,4 @@
-#include "CpuFeatures.h"
+#include "vector/CpuFeatures.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "Lfo.h"
+#include "dsp/Lfo.h"
 
-#include "DspTables.h"
 #include "ParamCurves.h"
+#include "dsp/DspTables.h"
 
 #include <cmath>
 

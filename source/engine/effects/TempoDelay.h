@@ -8,12 +8,13 @@
 // write it back, and no input reaches the lines: then only the time and the mix glide, and each output
 // sample adds the mix of that value. Its output and its state are those of the full processing, bit for bit.
 
-#include "DelayLine.h"
+#include "dsp/DelayLine.h"
+#include "dsp/IdleSkip.h"
 
 #include <cstdint>
 #include <vector>
 
-class TempoDelay
+class TempoDelay : public IdleSkip
 {
 public:
     static constexpr int kNoteValues = 11;
@@ -38,11 +39,6 @@ public:
 
     // Delay time in seconds for a note value at a tempo, clamped to 0.01 … 4 s.
     static double noteSeconds (int noteValue, double tempo) noexcept;
-
-    // Allows the idle way (the default); without it every chunk is processed in full.
-    void setIdleSkip (bool on) noexcept { idleSkip = on; }
-    // Chunks that took the idle way.
-    uint64_t idleChunks() const noexcept { return idleCount; }
 
     int64_t delayTime() const noexcept { return time; }
     int32_t mixLevel() const noexcept { return mix; }
@@ -73,6 +69,4 @@ private:
     float toneFor = 0.0f; // the tone the coefficient is for, once known
     bool toneKnown = false;
     int32_t toneCoef = 0;
-    bool idleSkip = true;
-    uint64_t idleCount = 0;
 };

@@ -10,11 +10,12 @@
 // the bucket clocks run on (their timing matters to the sound that comes next), and the output is the
 // constant the resting filters give. Its output and its state are those of the full processing, bit for bit.
 
-#include "Reciprocal.h"
+#include "dsp/IdleSkip.h"
+#include "dsp/Reciprocal.h"
 
 #include <cstdint>
 
-class Chorus
+class Chorus : public IdleSkip
 {
 public:
     static constexpr int kBuckets = 128;
@@ -38,16 +39,16 @@ public:
     // delay ends and the wet level keep their values.
     void prepare (double rate);
 
-    // The engine's chorus-noise setting, copied in before each chunk.
-    void setHiss (bool on) noexcept { hissOn = on; }
+    // The chorus's controls for one chunk.
+    struct Settings
+    {
+        int mode = off;    // the chorus choice
+        int32_t depth = 0; // intensity, Q24
+        bool hiss = false; // the engine's chorus-noise setting
+    };
 
-    // Processes count samples in place. mode is the chorus choice, depth the intensity in Q24.
-    void process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept;
-
-    // Allows the idle way (the default); without it every chunk is processed in full.
-    void setIdleSkip (bool on) noexcept { idleSkip = on; }
-    // Chunks that took the idle way.
-    uint64_t idleChunks() const noexcept { return idleCount; }
+    // Processes count samples in place.
+    void process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept;
 
     bool isJx() const noexcept { return jx; }
     int32_t wetLevel() const noexcept { return wet; }
@@ -118,8 +119,6 @@ private:
     double sampleRate = 48000.0;
     bool jx = false;
     bool hissOn = false;
-    bool idleSkip = true;
-    uint64_t idleCount = 0;
     bool resting = false; // the last chunk processed took the idle way
     Targets restTargets;  // with these targets
     int restGain = 0;     // and this compressor gain

@@ -1,9 +1,9 @@
-#include "TempoDelay.h"
+#include "effects/TempoDelay.h"
 
-#include "DelayLine.h"
-#include "DspTables.h"
-#include "FixedPoint.h"
-#include "RateTables.h"
+#include "dsp/DelayLine.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/RateTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settin
         toneKnown = true;
     }
 
-    if (idleSkip && isIdle (left, right, count, s, feedback))
+    if (takesIdleWay ([&] { return isIdle (left, right, count, s, feedback); }))
     {
         const int32_t cL = runLeft.value, cR = runRight.value;
         for (int n = 0; n < count; ++n)
@@ -120,7 +120,6 @@ void TempoDelay::process (int32_t* left, int32_t* right, int count, const Settin
             right[n] = (int32_t) (right[n] + (((int64_t) mix * cR) >> 24));
         }
         writeIndex = (writeIndex + count) & mask;
-        ++idleCount;
         return;
     }
 

@@ -1,9 +1,9 @@
-#include "Reverb.h"
+#include "effects/Reverb.h"
 
-#include "DelayLine.h"
-#include "DspTables.h"
-#include "FixedPoint.h"
-#include "RateTables.h"
+#include "dsp/DelayLine.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/RateTables.h"
 
 #include <cmath>
 
@@ -158,8 +158,11 @@ bool Reverb::isIdle (const int32_t* left, const int32_t* right, int count, bool 
     return true;
 }
 
-void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t mix) noexcept
+void Reverb::process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept
 {
+    follow (s.size, s.damping);
+    const bool on = s.on;
+    const int32_t mix = s.mix;
     if (preDelay.empty() || count < 1)
         return;
     if (! on && wet < kSilentWet)
@@ -172,7 +175,7 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
     const int32_t* sine = dspTables.sineTable;
 
     int32_t restLeft, restRight;
-    if (idleSkip && isIdle (left, right, count, on, restLeft, restRight))
+    if (takesIdleWay ([&] { return isIdle (left, right, count, on, restLeft, restRight); }))
     {
         for (int n = 0; n < count; ++n)
         {
@@ -187,7 +190,6 @@ void Reverb::process (int32_t* left, int32_t* right, int count, bool on, int32_t
             lineWrite[k] = (lineWrite[k] + count) & lineMask;
         }
         preDelayWrite = (preDelayWrite + count) & preDelayMask;
-        ++idleCount;
         return;
     }
 

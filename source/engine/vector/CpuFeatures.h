@@ -43,17 +43,6 @@ enum class Form
 // The best form the processor has and that is allowed.
 Form form() noexcept;
 
-// True when the AVX2 forms may run (the AVX-512 ones included).
-inline bool useAvx2() noexcept
-{
-    return form() >= Form::avx2;
-}
-// True when the AVX-512 forms may run.
-inline bool useAvx512() noexcept
-{
-    return form() >= Form::avx512;
-}
-
 // Allows forms up to highest only (the processor's own limit still holds); for tests that compare the
 // forms, and for measuring them.
 void limitForm (Form highest) noexcept;

@@ -2,7 +2,7 @@
 // The AVX-512 form of the lane type (Lanes.h): eight 64-bit lanes. Include between
 // VELMOR_TARGET_BEGIN (VELMOR_ISA_AVX512) and VELMOR_TARGET_END.
 
-#include "Lanes.h"
+#include "vector/Lanes.h"
 
 #include <immintrin.h>
 

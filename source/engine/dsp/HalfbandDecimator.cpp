@@ -1,8 +1,7 @@
-#include "HalfbandDecimator.h"
+#include "dsp/HalfbandDecimator.h"
 
-#include "CpuFeatures.h"
-#include "VectorForms.h"
-#include "FixedPoint.h"
+#include "dsp/FixedPoint.h"
+#include "vector/VectorForms.h"
 
 #include <cmath>
 
@@ -94,10 +93,8 @@ void HalfbandDecimator::processBlock (const int32_t* inL, const int32_t* inR, in
         centreL[centreDelay + n] = inL[2 * n + 1 - first];
         centreR[centreDelay + n] = inR[2 * n + 1 - first];
     }
-    if (cpu::useAvx512())
-        decimatorDotsAvx512 (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
-    else if (cpu::useAvx2())
-        decimatorDotsAvx2 (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
+    if (const VectorForm* f = vectorforms::chosen(); f != nullptr)
+        f->decimatorDots (coefs, numCoefs, tapsL, tapsR, centreL, centreR, outL, outR, count);
     else
         for (int n = 0; n < count; ++n)
             dotStereo (coefs, tapsL + n, tapsR + n, numCoefs, centreL[n], centreR[n], outL[n], outR[n]);

@@ -9,12 +9,13 @@
 // then only the wet level glides and the modulation phases turn, and each output sample adds the wet level of
 // the resting output. Its output and its state are those of the full processing, bit for bit.
 
-#include "DelayLine.h"
+#include "dsp/DelayLine.h"
+#include "dsp/IdleSkip.h"
 
 #include <cstdint>
 #include <vector>
 
-class Reverb
+class Reverb : public IdleSkip
 {
 public:
     static constexpr int kLines = 8;
@@ -29,13 +30,17 @@ public:
     // Runs update when size or damping has moved by more than 0.002 from the values last used.
     void follow (float size, float damping);
 
-    // Processes count samples in place; mix is the wet level target in Q24 while on.
-    void process (int32_t* left, int32_t* right, int count, bool on, int32_t mix) noexcept;
+    // The reverb's controls for one chunk.
+    struct Settings
+    {
+        bool on = false;
+        int32_t mix = 0;      // wet level target while on, Q24
+        float size = 0.6f;    // 0 … 1
+        float damping = 0.4f; // 0 … 1
+    };
 
-    // Allows the idle way (the default); without it every chunk is processed in full.
-    void setIdleSkip (bool on) noexcept { idleSkip = on; }
-    // Chunks that took the idle way.
-    uint64_t idleChunks() const noexcept { return idleCount; }
+    // Follows size and damping, then processes count samples in place.
+    void process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept;
 
     int64_t lineLength (int k) const noexcept { return length[k]; }
     int32_t lineGain (int k) const noexcept { return gain[k]; }
@@ -88,6 +93,4 @@ private:
 
     fx::WriteRun lineRuns[kLines];
     fx::WriteRun preDelayRun;
-    bool idleSkip = true;
-    uint64_t idleCount = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Values derived once per chunk from the smoothed parameters and handed to every voice.
 
-#include "Envelope.h"
+#include "voice/Envelope.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Warmth.h"
+#include "dsp/Warmth.h"
 
 namespace fx
 {

@@ -1,7 +1,7 @@
-#include "DspTables.h"
+#include "dsp/DspTables.h"
 
-#include "FixedPoint.h"
 #include "PortableMath.h"
+#include "dsp/FixedPoint.h"
 
 #include <cmath>
 

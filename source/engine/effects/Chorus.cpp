@@ -1,9 +1,9 @@
-#include "Chorus.h"
+#include "effects/Chorus.h"
 
-#include "BucketClock.h"
-#include "DspTables.h"
-#include "FixedPoint.h"
-#include "RateTables.h"
+#include "dsp/BucketClock.h"
+#include "dsp/DspTables.h"
+#include "dsp/FixedPoint.h"
+#include "dsp/RateTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,8 +198,11 @@ const Chorus::Targets& Chorus::targetsFor (int row, int32_t depth) noexcept
     return targets;
 }
 
-void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_t depth) noexcept
+void Chorus::process (int32_t* left, int32_t* right, int count, const Settings& s) noexcept
 {
+    hissOn = s.hiss;
+    const int mode = s.mode;
+    const int32_t depth = s.depth;
     const bool modeOff = mode <= off;
     if (! modeOff)
         jx = mode > juno12;
@@ -210,21 +213,23 @@ void Chorus::process (int32_t* left, int32_t* right, int count, int mode, int32_
 
     // Once at rest, the idle way changes nothing its conditions look at: they hold again while the mode row,
     // the type and the depth stay, the hiss stays off and the input is silent.
-    if (idleSkip && resting && ! hissOn && t.row == restTargets.row && t.jx == restTargets.jx
-        && t.depth == restTargets.depth && isSilent (left, right, count))
+    if (takesIdleWay (
+            [&]
+            {
+                return resting && ! hissOn && t.row == restTargets.row && t.jx == restTargets.jx
+                    && t.depth == restTargets.depth && isSilent (left, right, count);
+            }))
     {
         processIdle (left, right, count, t, restGain);
-        ++idleCount;
         return;
     }
     int gainIndex = 0;
-    if (idleSkip && isIdle (left, right, count, t, gainIndex))
+    if (takesIdleWay ([&] { return isIdle (left, right, count, t, gainIndex); }))
     {
         resting = true;
         restTargets = t;
         restGain = gainIndex;
         processIdle (left, right, count, t, gainIndex);
-        ++idleCount;
         return;
     }
     resting = false;

@@ -25,7 +25,7 @@
 //
 // The forms (LanesAvx2.h: four lanes, LanesAvx512.h: eight) are compiled between VELMOR_TARGET_BEGIN and
 // VELMOR_TARGET_END of their instruction set, in files of their own, and are chosen at run time
-// (CpuFeatures.h).
+// (VectorForms.h, which also says how a stage is added).
 
 #include <cstdint>
 

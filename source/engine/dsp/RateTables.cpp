@@ -1,6 +1,6 @@
-#include "RateTables.h"
+#include "dsp/RateTables.h"
 
-#include "FixedPoint.h"
+#include "dsp/FixedPoint.h"
 
 #include <algorithm>
 #include <cmath>
