@@ -6,7 +6,7 @@
 
 struct ArpNote
 {
-    int32_t note;
+    int32_t note; // the note id (NoteHandler::noteId): the key, and its channel where notes are told apart by it
     float velocity;
 };
 

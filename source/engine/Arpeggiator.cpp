@@ -16,14 +16,15 @@ constexpr double kBeatsPerStep[6] = { 1.0, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.12
 constexpr int kModeUp = 0, kModeDown = 1, kModeUpDown = 2, kModeRandom = 3, kModeOrder = 4;
 constexpr int kMaxSequence = ArpNoteList::kCapacity * 4;
 
-// Ascending by note number; an insertion sort, which needs no temporary memory on the audio thread.
+// Ascending by key (the same key on two channels in the order played); an insertion sort, which needs no
+// temporary memory on the audio thread.
 void sortByNote (ArpNote* notes, int count) noexcept
 {
     for (int i = 1; i < count; ++i)
     {
         const ArpNote item = notes[i];
         int j = i;
-        for (; j > 0 && notes[j - 1].note > item.note; --j)
+        for (; j > 0 && NoteHandler::keyOf (notes[j - 1].note) > NoteHandler::keyOf (item.note); --j)
             notes[j] = notes[j - 1];
         notes[j] = item;
     }
@@ -206,7 +207,7 @@ void Arpeggiator::step() noexcept
     const int range = clampRounded (engine.rawParameter (P::arp_range), 1, 4);
     for (int octave = 0; octave < range; ++octave)
         for (int i = 0; i < count; ++i)
-            if (notes[i].note + 12 * octave < 128)
+            if (NoteHandler::keyOf (notes[i].note) + 12 * octave < 128)
                 sequence[n++] = { notes[i].note + 12 * octave, notes[i].velocity };
     if (n == 0)
         return;

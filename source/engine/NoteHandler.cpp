@@ -23,10 +23,10 @@ bool countable (int note)
     return note >= 0 && note < 128;
 }
 
-// A voice that holds a note other than the one being started.
+// A voice that holds a note (id) other than the one being started.
 bool isSounding (const Voice& v, int newNote)
 {
-    return v.active && v.gate && v.note != newNote;
+    return v.active && v.gate && NoteHandler::noteId (v.note, v.channel) != newNote;
 }
 
 // A fixed level offset within ±3.6 % per slot and note.
@@ -75,9 +75,10 @@ void NoteHandler::startVoice (Voice& v, int note, float velocity, int32_t startP
         v.unisonGain = fx::round32 (1.25f / sqrtf ((float) N) * 16777216.0f);
     }
 
-    v.levelTrim = levelTrim (v.slot, note);
+    v.levelTrim = levelTrim (v.slot, keyOf (note));
 
-    v.note = note;
+    v.note = keyOf (note);
+    v.channel = (uint8_t) channelOf (note);
     v.velocity = fx::round32 ((double) velocity * 16777216.0);
     v.targetPitch = pitchOf (note);
     v.pitch = startPitch;
@@ -109,22 +110,31 @@ void NoteHandler::releaseVoice (Voice& v) noexcept
 
 int32_t NoteHandler::pitchOf (int note) const noexcept
 {
-    if (pitchTable == nullptr || ! countable (note) || pitchTable[note] == kUnmappedKey)
-        return note * 65536;
-    return pitchTable[note];
+    const int key = keyOf (note);
+    if (pitchTable == nullptr || ! countable (key) || pitchTable[key] == kUnmappedKey)
+        return key * 65536;
+    return pitchTable[key];
 }
 
 bool NoteHandler::isPlayable (int note) const noexcept
 {
-    return pitchTable == nullptr || ! countable (note) || pitchTable[note] != kUnmappedKey;
+    const int key = keyOf (note);
+    return pitchTable == nullptr || ! countable (key) || pitchTable[key] != kUnmappedKey;
 }
 
-void NoteHandler::noteOn (int note, float velocity) noexcept
+int32_t* NoteHandler::keysDownOf (int note) noexcept
 {
+    const int key = keyOf (note);
+    return countable (key) ? &keyDown[channelOf (note)][key] : nullptr;
+}
+
+void NoteHandler::noteOn (int key, float velocity, int channel) noexcept
+{
+    const int note = noteId (key, channel);
     if (! isPlayable (note))
         return;
-    if (countable (note))
-        ++keyDown[note];
+    if (int32_t* down = keysDownOf (note))
+        ++*down;
 
     const int N = unisonCount();
     const int mode = keyMode();
@@ -184,7 +194,7 @@ void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
 
     for (int slot = 0; slot < C && numChosen < N; ++slot)
     {
-        if (voices[slot].active && voices[slot].note == note)
+        if (voices[slot].active && idOf (voices[slot]) == note)
         {
             chosen[numChosen++] = slot;
             isChosen[slot] = true;
@@ -204,7 +214,7 @@ void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
                     continue;
                 bool counted = false;
                 for (int earlier = 0; earlier < slot && ! counted; ++earlier)
-                    counted = isSounding (voices[earlier], note) && voices[earlier].note == voices[slot].note;
+                    counted = isSounding (voices[earlier], note) && idOf (voices[earlier]) == idOf (voices[slot]);
                 if (! counted)
                     ++sounding;
                 if (oldest < 0 || voices[slot].serial < voices[oldest].serial)
@@ -212,11 +222,11 @@ void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
             }
             if (sounding < polyphony || oldest < 0)
                 break;
-            const int stolenNote = voices[oldest].note;
+            const int stolenNote = idOf (voices[oldest]);
             for (int slot = 0; slot < C; ++slot)
             {
                 Voice& v = voices[slot];
-                if (v.active && v.note == stolenNote)
+                if (v.active && idOf (v) == stolenNote)
                 {
                     releaseVoice (v);
                     v.serial = 0;
@@ -274,19 +284,21 @@ void NoteHandler::noteOnPoly (int note, float velocity, int N) noexcept
     lastNotePitch = pitchOf (note);
 }
 
-void NoteHandler::noteOff (int note) noexcept
+void NoteHandler::noteOff (int key, int channel) noexcept
 {
+    const int note = noteId (key, channel);
+    int32_t* down = keysDownOf (note);
     // The release of an unmapped key that started nothing changes nothing either.
-    if (! isPlayable (note) && keyDown[note] == 0 && ! isNoteHeld (note))
+    if (! isPlayable (note) && (down == nullptr || *down == 0) && ! isNoteHeld (note))
         return;
-    if (countable (note))
+    if (down != nullptr)
     {
-        if (keyDown[note] > 1)
+        if (*down > 1)
         {
-            --keyDown[note];
+            --*down;
             return;
         }
-        keyDown[note] = 0;
+        *down = 0;
     }
 
     if (keyMode() == 0)
@@ -294,7 +306,7 @@ void NoteHandler::noteOff (int note) noexcept
         heldList.remove (note);
         for (Voice& v : voices)
         {
-            if (! v.active || ! v.gate || v.note != note)
+            if (! v.active || ! v.gate || idOf (v) != note)
                 continue;
             if (sustainDown)
                 v.sustained = 1;
@@ -328,7 +340,8 @@ void NoteHandler::noteOff (int note) noexcept
         for (int k = 0; k < N; ++k)
         {
             Voice& v = voices[k];
-            v.note = T;
+            v.note = keyOf (T);
+            v.channel = (uint8_t) channelOf (T);
             v.targetPitch = pitchOf (T);
             if (jump)
                 v.pitch = pitchOf (T);
@@ -361,15 +374,17 @@ void NoteHandler::allNotesOff() noexcept
             releaseVoice (v);
     heldList.clear();
     monoStack.clear();
-    for (int& c : keyDown)
-        c = 0;
+    for (auto& channel : keyDown)
+        for (int32_t& c : channel)
+            c = 0;
 }
 
 void NoteHandler::allSoundOff() noexcept
 {
     silenceVoices();
-    for (int& c : keyDown)
-        c = 0;
+    for (auto& channel : keyDown)
+        for (int32_t& c : channel)
+            c = 0;
 }
 
 bool NoteHandler::isNoteHeld (int note) const noexcept

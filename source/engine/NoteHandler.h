@@ -3,6 +3,10 @@
 // and the all-notes-off and all-sound-off resets. It owns the note bookkeeping (keys down, the held-note list,
 // the mono note stack) and starts and releases the engine's voices. It reads the raw parameter values, not
 // the smoothed ones. Audio thread, between render chunks.
+//
+// A note is its key, and where notes are told apart by their MIDI channel (MPE: each note on a channel of its
+// own) also its channel: the same key on two channels is two notes. The lists and counts hold note ids
+// (noteId); on channel 0 a note's id is its key, so with one channel everything is counted by key.
 
 #include "PitchTable.h"
 #include "dsp/FixedList.h"
@@ -18,8 +22,17 @@ public:
     // The voices it starts and releases, and the raw parameter values (indexed by parameter) it reads.
     NoteHandler (Voice (&slots)[kNumVoices], const float* rawValues) noexcept : voices (slots), raw (rawValues) {}
 
-    void noteOn (int note, float velocity) noexcept;
-    void noteOff (int note) noexcept;
+    // The note id of a key on a channel (0 … 15): the key itself on channel 0, else the key (0 … 127) and the
+    // channel above it.
+    static constexpr int noteId (int key, int channel) noexcept
+    {
+        return channel > 0 && channel < 16 && key >= 0 && key < 128 ? key + (channel << 16) : key;
+    }
+    static constexpr int keyOf (int note) noexcept { return note >= (1 << 16) ? note & 0xffff : note; }
+    static constexpr int channelOf (int note) noexcept { return note >= (1 << 16) ? note >> 16 : 0; }
+
+    void noteOn (int key, float velocity, int channel = 0) noexcept;
+    void noteOff (int key, int channel = 0) noexcept;
     void setSustain (bool down) noexcept;
     void allNotesOff() noexcept;
     void allSoundOff() noexcept;
@@ -31,10 +44,13 @@ public:
     // while it is set.
     void setPitchTable (const int32_t* pitches) noexcept { pitchTable = pitches; }
 
-    // True when the note is in the held-note list or the mono note stack.
+    // True when the note (a note id) is in the held-note list or the mono note stack.
     bool isNoteHeld (int note) const noexcept;
     bool isSustainDown() const noexcept { return sustainDown; }
-    int keyDownCount (int note) const noexcept { return note >= 0 && note < 128 ? keyDown[note] : 0; }
+    int keyDownCount (int key, int channel = 0) const noexcept
+    {
+        return key >= 0 && key < 128 && channel >= 0 && channel < 16 ? keyDown[channel][key] : 0;
+    }
     const NoteList& heldNotes() const noexcept { return heldList; }
     const NoteList& monoNotes() const noexcept { return monoStack; }
     int32_t getLastNotePitch() const noexcept { return lastNotePitch; }
@@ -43,7 +59,7 @@ private:
     Voice (&voices)[kNumVoices];
     const float* const raw;
 
-    int32_t keyDown[128] {};
+    int32_t keyDown[16][128] {}; // by channel and key
     NoteList heldList;
     NoteList monoStack;
     bool sustainDown = false;
@@ -52,11 +68,14 @@ private:
     int32_t lastNotePitch = 60 << 16;
     const int32_t* pitchTable = nullptr;
 
-    // The pitch a note plays (Q16 semitones). A key the table leaves unmapped that still sounds (the table
-    // changed while it was held) keeps its equal-tempered pitch.
+    // The pitch a note (id) plays (Q16 semitones). A key the table leaves unmapped that still sounds (the
+    // table changed while it was held) keeps its equal-tempered pitch.
     int32_t pitchOf (int note) const noexcept;
     // False for a key the pitch table leaves unmapped: it starts no voice.
     bool isPlayable (int note) const noexcept;
+    // The count of keys down for a note id, nullptr for a key beyond MIDI's.
+    int32_t* keysDownOf (int note) noexcept;
+    static int idOf (const Voice& v) noexcept { return noteId (v.note, v.channel); }
 
     void startVoice (Voice& v, int note, float velocity, int32_t startPitch, int k, int N, bool retrigger) noexcept;
     static void releaseVoice (Voice& v) noexcept;

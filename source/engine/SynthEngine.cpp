@@ -103,8 +103,73 @@ void SynthEngine::setTransport (double newTempo, double newSongPosition, bool pl
     transportPlaying = playing;
 }
 
+void SynthEngine::playKey (int key, float velocity, int channel) noexcept
+{
+    const int c = mpe ? channel : 0;
+    expression.keyPressed (c, mpe && zones.isMember (c));
+    arpeggiator.keyOn (NoteHandler::noteId (key, c), velocity);
+}
+
+void SynthEngine::releaseKey (int key, int channel) noexcept
+{
+    const int c = mpe ? channel : 0;
+    arpeggiator.keyOff (NoteHandler::noteId (key, c));
+    expression.keyReleased (c);
+}
+
+void SynthEngine::setMpe (bool on) noexcept
+{
+    if (on == mpe)
+        return;
+    mpe = on;
+    zones.reset();
+    expression.reset();
+}
+
+bool SynthEngine::channelBend (int channel, int value) noexcept
+{
+    if (! mpe || zones.zoneOf (channel) == MpeZones::none)
+        return false;
+    expression.bend (channel, value);
+    return true;
+}
+
+bool SynthEngine::channelPressure (int channel, int value) noexcept
+{
+    if (! mpe || ! zones.isMember (channel))
+        return false;
+    expression.pressure (channel, value);
+    return true;
+}
+
+bool SynthEngine::channelController (int channel, int number, int value) noexcept
+{
+    if (! mpe)
+        return false;
+    if (zones.controller (channel, number, value))
+        return true;
+    if (number == 74 && zones.isMember (channel))
+    {
+        expression.timbre (channel, value);
+        return true;
+    }
+    return false;
+}
+
+void SynthEngine::keyPressure (int channel, int key, int value) noexcept
+{
+    expression.keyPressure (mpe ? channel : 0, key, value);
+}
+
+void SynthEngine::allSoundOff() noexcept
+{
+    notes.allSoundOff();
+    expression.releaseKeys();
+}
+
 void SynthEngine::allNotesOff() noexcept
 {
+    expression.releaseKeys();
     notes.allNotesOff();
     arpeggiator.clearKeys();
 }
@@ -334,6 +399,14 @@ void SynthEngine::startVoiceChunk (Voice& v) noexcept
     setEnvelopeCoefficients (v.env2, bp.envCoefTable, bp.envCoefSize, bp.e2Times, bp.e2key, v.pitch, v.envTolerance);
     setGateEnvelopeCoefficients (v.gateEnv, bp.envCoefTable, bp.envCoefSize);
     voiceChunkStart (v, bp);
+    // The note's own expression: its channel's bend, pressure and timbre (MPE), its key's pressure.
+    if (mpe || expression.getAmounts().polyPressureDepth != 0)
+    {
+        const NoteExpression::Offsets o = expression.offsetsFor (v.note, v.channel, mpe, zones);
+        v.pitchOffset += o.pitch;
+        v.cutoffOffset += o.cutoff;
+        v.velocityGain = (int32_t) fx::mulQ24 (v.velocityGain, o.gain);
+    }
 }
 
 void SynthEngine::endVoiceChunk (Voice& v) noexcept

@@ -9,6 +9,8 @@
 // bit.
 
 #include "Arpeggiator.h"
+#include "MpeZones.h"
+#include "NoteExpression.h"
 #include "NoteHandler.h"
 #include "ParamTable.h"
 #include "dsp/FixedList.h"
@@ -57,12 +59,32 @@ public:
     {
         arpeggiator.render (left, right, count, offsetInBlock);
     }
-    void playKey (int note, float velocity) noexcept { arpeggiator.keyOn (note, velocity); }
-    void releaseKey (int note) noexcept { arpeggiator.keyOff (note); }
+    // A key of a MIDI channel (0 … 15). With MPE off every channel plays alike (as channel 0).
+    void playKey (int key, float velocity, int channel = 0) noexcept;
+    void releaseKey (int key, int channel = 0) noexcept;
 
-    // Note and controller operations (audio thread, between render chunks).
-    void noteOn (int note, float velocity) noexcept { notes.noteOn (note, velocity); }
-    void noteOff (int note) noexcept { notes.noteOff (note); }
+    // MIDI Polyphonic Expression: off (the default) or on, and how far a note's pressure and timbre move it
+    // (audio thread, between render chunks). Turning it on or off returns the zones to a lower zone of 15
+    // member channels and every channel's expression to rest.
+    void setMpe (bool on) noexcept;
+    bool isMpe() const noexcept { return mpe; }
+    void setExpressionAmounts (const NoteExpression::Amounts& amounts) noexcept { expression.setAmounts (amounts); }
+    // A channel's pitch bend (0 … 16383), pressure (0 … 127) and controllers, where they are a note's own or
+    // its zone's (MPE on): true when taken here; false where they act on the whole instrument as without MPE.
+    bool channelBend (int channel, int value) noexcept;
+    bool channelPressure (int channel, int value) noexcept;
+    bool channelController (int channel, int number, int value) noexcept;
+    // Polyphonic key pressure (0 … 127) of a key of a channel; acts by the expression amounts' depth.
+    void keyPressure (int channel, int key, int value) noexcept;
+    const MpeZones& mpeZones() const noexcept { return zones; }
+
+    // Note and controller operations (audio thread, between render chunks). A note is a note id
+    // (NoteHandler::noteId): its key, and its channel where MPE tells notes apart by channel.
+    void noteOn (int note, float velocity) noexcept
+    {
+        notes.noteOn (NoteHandler::keyOf (note), velocity, NoteHandler::channelOf (note));
+    }
+    void noteOff (int note) noexcept { notes.noteOff (NoteHandler::keyOf (note), NoteHandler::channelOf (note)); }
     void setSustain (bool down) noexcept { notes.setSustain (down); }
     void setPitchBend (float value) noexcept { pitchBend = value; }
     void setModWheel (float value) noexcept { modWheel = value; }
@@ -72,7 +94,7 @@ public:
     // Releases every voice and forgets the keys, the arpeggiator's too.
     void allNotesOff() noexcept;
     // Silences every voice at once; the arpeggiator keeps its keys.
-    void allSoundOff() noexcept { notes.allSoundOff(); }
+    void allSoundOff() noexcept;
     // True when the note is in the held-note list or the mono note stack.
     bool isNoteHeld (int note) const noexcept { return notes.isNoteHeld (note); }
 
@@ -95,7 +117,7 @@ public:
     float getPitchBend() const noexcept { return pitchBend; }
     float getModWheel() const noexcept { return modWheel; }
     bool isSustainDown() const noexcept { return notes.isSustainDown(); }
-    int keyDownCount (int note) const noexcept { return notes.keyDownCount (note); }
+    int keyDownCount (int key, int channel = 0) const noexcept { return notes.keyDownCount (key, channel); }
     const NoteList& heldNotes() const noexcept { return notes.heldNotes(); }
     const NoteList& monoNotes() const noexcept { return notes.monoNotes(); }
     int32_t getLastNotePitch() const noexcept { return notes.getLastNotePitch(); }
@@ -119,6 +141,10 @@ public:
 private:
     float raw[kNumParameters] {};
     float smoothed[kNumParameters] {};
+    // MPE: whether it is on, its zones, and every channel's and key's expression.
+    bool mpe = false;
+    MpeZones zones;
+    NoteExpression expression;
     std::atomic<bool> chorusNoise { false }; // set from the editor's thread, read by the audio thread
     int factor = 4;
     double sampleRate = 48000.0;

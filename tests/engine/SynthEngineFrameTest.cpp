@@ -314,14 +314,14 @@ TEST_F (EngineFrame, ToleranceOffsetsStayWithinTheirRanges)
     {
         Voice v = engine->getVoice (slot);
         applyTolerance (v, 1 << 24);
-        EXPECT_LE (std::abs (v.pitchTolerance), 2294 / 1);   // ±0.035 semitone
-        EXPECT_LE (std::abs (v.cutoffTolerance), 2 * 65536); // ±2 semitones
+        EXPECT_LE (std::abs (v.pitchOffset), 2294 / 1);   // ±0.035 semitone
+        EXPECT_LE (std::abs (v.cutoffOffset), 2 * 65536); // ±2 semitones
         EXPECT_LE (std::abs (v.envTolerance), 50);
         EXPECT_LE (std::abs (v.pwTolerance), 503316);
-        EXPECT_EQ (v.cutoffTolerance, (int32_t) (((int64_t) (1 << 24) * v.tolCutoff) >> 31));
+        EXPECT_EQ (v.cutoffOffset, (int32_t) (((int64_t) (1 << 24) * v.tolCutoff) >> 31));
         applyTolerance (v, 0);
-        EXPECT_EQ (v.pitchTolerance, 0);
-        EXPECT_EQ (v.cutoffTolerance, 0);
+        EXPECT_EQ (v.pitchOffset, 0);
+        EXPECT_EQ (v.cutoffOffset, 0);
         EXPECT_EQ (v.envTolerance, 0);
         EXPECT_EQ (v.pwTolerance, 0);
     }

@@ -192,7 +192,7 @@ TEST_F (VoiceControlTest, PitchSumsOfBothDcos)
         { "tolerance and common drift",
           [] (Voice& x, BlockParams&)
           {
-              x.pitchTolerance = 1 << 14;
+              x.pitchOffset = 1 << 14;
               x.commonDrift = 1 << 14;
           },
           0.5, 0.5 },
@@ -400,7 +400,7 @@ TEST_F (VoiceControlTest, CutoffSumOfEveryTerm)
         { "tolerance and four times the drift",
           [] (Voice& x, BlockParams&)
           {
-              x.cutoffTolerance = 1 << 16;
+              x.cutoffOffset = 1 << 16;
               x.commonDrift = 1 << 14;
           },
           2 },

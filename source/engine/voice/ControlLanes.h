@@ -130,7 +130,7 @@ struct ControlLanes
     EnvelopeLanes<L> env1, env2, gate;
     V sinceTrigger, lfoPhase, lfoHeld, random, pitch, targetPitch;
     V driftSlow[3], driftTarget[3], jitter, driftCountdown;
-    V unisonDetune, pitchTolerance, cutoffTolerance, pwTolerance;
+    V unisonDetune, pitchOffset, cutoffOffset, pwTolerance;
     V pitchEnvVelocity, mixEnvVelocity, filterEnvVelocity, velocityGain, unisonGain, levelTrim, ampGain;
 
     // The values of the present step.
@@ -163,8 +163,8 @@ struct ControlLanes
         // Lanes without a voice never come to new drift targets.
         driftCountdown = field ([] (const Voice& x) { return x.driftCountdown; }, INT32_MAX);
         unisonDetune = field ([] (const Voice& x) { return x.unisonDetune; });
-        pitchTolerance = field ([] (const Voice& x) { return x.pitchTolerance; });
-        cutoffTolerance = field ([] (const Voice& x) { return x.cutoffTolerance; });
+        pitchOffset = field ([] (const Voice& x) { return x.pitchOffset; });
+        cutoffOffset = field ([] (const Voice& x) { return x.cutoffOffset; });
         pwTolerance = field ([] (const Voice& x) { return x.pwTolerance; });
         pitchEnvVelocity = field ([] (const Voice& x) { return x.pitchEnvVelocity; });
         mixEnvVelocity = field ([] (const Voice& x) { return x.mixEnvVelocity; });
@@ -423,7 +423,7 @@ struct ControlLanes
     void controlValues (const BlockParams& bp) noexcept
     {
         const V env = O::mulQ24 (pick (bp.pitchEnvSource), pitchEnvVelocity);
-        const V base = O::add (O::add (O::add (pitch, O::splat (bp.bend)), O::add (unisonDetune, pitchTolerance)),
+        const V base = O::add (O::add (O::add (pitch, O::splat (bp.bend)), O::add (unisonDetune, pitchOffset)),
                                O::add (commonDrift, O::mulQ24 (lfoRaw, O::splat (bp.vibratoDepth))));
         const V pitch1 = O::add (
             O::add (O::add (base, O::splat (bp.dco1Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco1LfoDepth))),
@@ -460,7 +460,7 @@ struct ControlLanes
         c = O::add (c, O::mulQ24 (lfoDelayed, O::splat (bp.vcfLfoDepth)));
         c = O::add (c, O::mulQ24Wide (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
         c = O::add (c, O::add (O::splat (bp.bendToVcf), O::mulQ24 (lfoRaw, O::splat (bp.wheelToVcf))));
-        c = O::add (c, O::add (cutoffTolerance, L::template shl<2> (commonDrift)));
+        c = O::add (c, O::add (cutoffOffset, L::template shl<2> (commonDrift)));
         cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
         // amplifierTarget.

@@ -12,8 +12,8 @@ constexpr uint32_t kNoiseSeed = 0x1d872b41;
 
 void applyTolerance (Voice& v, int32_t V) noexcept
 {
-    v.pitchTolerance = (int32_t) ((fx::mulQ24 (V, v.tolPitch) * 2294) >> 24);
-    v.cutoffTolerance = (int32_t) (((int64_t) V * v.tolCutoff) >> 31);
+    v.pitchOffset = (int32_t) ((fx::mulQ24 (V, v.tolPitch) * 2294) >> 24);
+    v.cutoffOffset = (int32_t) (((int64_t) V * v.tolCutoff) >> 31);
     v.envTolerance = (int32_t) ((fx::mulQ24 (v.tolEnv, V) * 25) >> 23);
     v.pwTolerance = (int32_t) ((fx::mulQ24 (V, v.tolPw) * 503316) >> 24);
 }

@@ -12,7 +12,8 @@ struct Voice
 {
     // ---- note, envelopes, LFO, pitch, drift and tolerance (engine frame) ----
     int32_t slot = 0; // 0 … 63, fixed at construction
-    int32_t note = 60;
+    int32_t note = 60;          // the key
+    uint8_t channel = 0;        // the key's MIDI channel (0 … 15) where notes are told apart by channel (MPE)
     int32_t velocity = 1 << 24; // Q24, after the velocity curve
     uint8_t gate = 0;           // key (or arpeggiator) holds the note
     uint8_t active = 0;         // voice is rendered
@@ -50,9 +51,10 @@ struct Voice
     int32_t dco1Drift = 0;   // Q16 semitones
     int32_t dco2Drift = 0;   // Q16 semitones
 
-    // Tolerance offsets of the present chunk (from the tolerance amount).
-    int32_t pitchTolerance = 0;  // Q16 semitones, both DCOs
-    int32_t cutoffTolerance = 0; // Q16 semitones
+    // Offsets of the present chunk: the tolerance (from the tolerance amount) and, in pitch and cutoff, the
+    // note's own expression (per-note bend, pressure and timbre).
+    int32_t pitchOffset = 0;  // Q16 semitones, both DCOs
+    int32_t cutoffOffset = 0; // Q16 semitones
     int32_t pwTolerance = 0;     // Q24, added to the pulse-width control
     int32_t envTolerance = 0;    // steps of the time-coefficient table
 

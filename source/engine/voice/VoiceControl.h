@@ -70,7 +70,7 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     using namespace voicedetail;
     // Pitch sums and increments of the two DCOs.
     const int64_t env = fx::mulQ24 (pick (bp.pitchEnvSource, v.env1Out, v.env2Out), v.pitchEnvVelocity);
-    const int64_t base = (int64_t) v.pitch + bp.bend + v.unisonDetune + v.pitchTolerance + v.commonDrift
+    const int64_t base = (int64_t) v.pitch + bp.bend + v.unisonDetune + v.pitchOffset + v.commonDrift
         + fx::mulQ24 (v.lfoRaw, bp.vibratoDepth);
     const int64_t pitch1 = base + bp.dco1Offset + fx::mulQ24 (v.lfoDelayed, bp.dco1LfoDepth)
         + fx::mulQ24 (env, bp.dco1EnvDepth) + v.dco1Drift;
@@ -90,7 +90,7 @@ inline void voiceControlStep (Voice& v, const BlockParams& bp)
     const int64_t filterEnv = fx::mulQ24 (pick (bp.vcfEnvSource, v.env1Out, v.env2Out), v.filterEnvVelocity);
     const int64_t c = (int64_t) bp.cutoff + fx::mulQ24 (bp.vcfEnvDepth, filterEnv)
         + fx::mulQ24 (v.lfoDelayed, bp.vcfLfoDepth) + fx::mulQ24 (bp.keyFollow, (int64_t) v.pitch - 36 * 65536)
-        + bp.bendToVcf + fx::mulQ24 (v.lfoRaw, bp.wheelToVcf) + v.cutoffTolerance + 4 * (int64_t) v.commonDrift;
+        + bp.bendToVcf + fx::mulQ24 (v.lfoRaw, bp.wheelToVcf) + v.cutoffOffset + 4 * (int64_t) v.commonDrift;
     v.cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
     // Amplifier gain target.
