@@ -11,7 +11,7 @@
 struct Voice
 {
     // ---- note, envelopes, LFO, pitch, drift and tolerance (engine frame) ----
-    int32_t slot = 0; // 0 … 63, fixed at construction
+    int32_t slot = 0;           // 0 … 63, fixed at construction
     int32_t note = 60;          // the key
     uint8_t channel = 0;        // the key's MIDI channel (0 … 15) where notes are told apart by channel (MPE)
     int32_t velocity = 1 << 24; // Q24, after the velocity curve
@@ -55,8 +55,8 @@ struct Voice
     // note's own expression (per-note bend, pressure and timbre).
     int32_t pitchOffset = 0;  // Q16 semitones, both DCOs
     int32_t cutoffOffset = 0; // Q16 semitones
-    int32_t pwTolerance = 0;     // Q24, added to the pulse-width control
-    int32_t envTolerance = 0;    // steps of the time-coefficient table
+    int32_t pwTolerance = 0;  // Q24, added to the pulse-width control
+    int32_t envTolerance = 0; // steps of the time-coefficient table
 
     // ---- oscillators, mixer, filters and amplifier (voice signal path) ----
     Oscillator dco1, dco2, sub; // free-running phases, never reset by a note or by prepare
