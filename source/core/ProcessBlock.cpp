@@ -30,6 +30,7 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         }
     }
     engine.setTransport (tempo, songPosition, playing);
+    applyExpressionSettings();
     engine.setPitchTable (tuning.tableForBlock());
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
@@ -93,13 +94,53 @@ float VelmorProcessor::shapeVelocity (int midiVelocity) const
     }
 }
 
+void VelmorProcessor::applyExpressionSettings()
+{
+    engine.setMpe (mpeOn.load (std::memory_order_relaxed));
+    NoteExpression::Amounts a;
+    a.pressureToCutoff = pressureToCutoff.load (std::memory_order_relaxed) << 16;
+    a.pressureToLoudness = (int32_t) (((int64_t) pressureToLoudness.load (std::memory_order_relaxed) << 24) / 100);
+    a.timbreToCutoff = timbreToCutoff.load (std::memory_order_relaxed) * 65536;
+    a.polyPressureDepth = (int32_t) (((int64_t) polyPressureDepth.load (std::memory_order_relaxed) << 24) / 100);
+    engine.setExpressionAmounts (a);
+}
+
+bool VelmorProcessor::handleExpression (const juce::MidiMessage& message)
+{
+    SynthEngine& e = engine;
+    const int channel = message.getChannel() - 1;
+    if (message.isAftertouch()) // polyphonic key pressure, with MPE on or off
+    {
+        e.keyPressure (channel, message.getNoteNumber(), message.getAfterTouchValue());
+        return true;
+    }
+    if (! e.isMpe())
+        return false;
+    if (message.isPitchWheel())
+    {
+        if (! e.channelBend (channel, message.getPitchWheelValue()))
+            return false;
+        if (e.mpeZones().isManager (channel)) // the zone's bend shows on the panel's wheel
+            uiPitchBend.store ((float) (message.getPitchWheelValue() - 8192) / 8192.0f);
+        return true;
+    }
+    if (message.isChannelPressure())
+        return e.channelPressure (channel, message.getChannelPressureValue());
+    if (message.isController())
+        return e.channelController (channel, message.getControllerNumber(), message.getControllerValue());
+    return false;
+}
+
 void VelmorProcessor::handleMidi (const juce::MidiMessage& message)
 {
     SynthEngine& e = engine;
+    // With MPE on a note is told apart by its channel; off, every channel plays alike.
     if (message.isNoteOn())
-        e.playKey (message.getNoteNumber(), shapeVelocity (message.getVelocity()));
+        e.playKey (message.getNoteNumber(), shapeVelocity (message.getVelocity()), message.getChannel() - 1);
     else if (message.isNoteOff (true))
-        e.releaseKey (message.getNoteNumber());
+        e.releaseKey (message.getNoteNumber(), message.getChannel() - 1);
+    else if (handleExpression (message))
+        return;
     else if (message.isPitchWheel())
     {
         const float b = (float) (message.getPitchWheelValue() - 8192) / 8192.0f;

@@ -12,9 +12,7 @@ VelmorProcessor::VelmorProcessor (EditorFactory editorFactory)
     }
 
     settings = loadSettings();
-    velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
-    aftertouchMod.store (settings.aftertouchMod, std::memory_order_relaxed);
-    engine.setChorusNoise (settings.chorusNoise);
+    publishSettings();
     if (settings.oversampling != engine.getOversampling())
     {
         suspendProcessing (true);
@@ -68,12 +66,22 @@ juce::AudioProcessorEditor* VelmorProcessor::createEditor()
     return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }
 
-void VelmorProcessor::applySettings (const UserSettings& newSettings)
+void VelmorProcessor::publishSettings()
 {
-    settings = newSettings;
     velocityCurve.store (settings.velocityCurve, std::memory_order_relaxed);
     aftertouchMod.store (settings.aftertouchMod, std::memory_order_relaxed);
     engine.setChorusNoise (settings.chorusNoise);
+    pressureToCutoff.store (settings.pressureToCutoff, std::memory_order_relaxed);
+    pressureToLoudness.store (settings.pressureToLoudness, std::memory_order_relaxed);
+    timbreToCutoff.store (settings.timbreToCutoff, std::memory_order_relaxed);
+    polyPressureDepth.store (settings.polyPressureDepth, std::memory_order_relaxed);
+    mpeOn.store (settings.mpe, std::memory_order_relaxed);
+}
+
+void VelmorProcessor::applySettings (const UserSettings& newSettings)
+{
+    settings = newSettings;
+    publishSettings();
 
     if (settings.oversampling == engine.getOversampling())
         return;

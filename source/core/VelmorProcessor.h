@@ -40,6 +40,8 @@ public:
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 4.0; }
     bool acceptsMidi() const override { return true; }
+    // Tells the host (where its format asks) that notes may come MPE's way, while MPE is on.
+    bool supportsMPE() const override { return mpeOn.load (std::memory_order_relaxed); }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
@@ -107,6 +109,10 @@ public:
     std::atomic<int> velocityCurve { 1 };
     // Message thread to the audio callback: channel pressure acts on the mod wheel's destinations.
     std::atomic<bool> aftertouchMod { false };
+    // Message thread to the audio callback: MPE on, and the expression amounts (UserSettings' units), taken
+    // at the start of each block.
+    std::atomic<bool> mpeOn { false };
+    std::atomic<int> pressureToCutoff { 24 }, pressureToLoudness { 0 }, timbreToCutoff { 24 }, polyPressureDepth { 0 };
 
     // The audio callback's: the engine. Other threads only read its read-outs in tests and the tool, or
     // reconfigure it while processing is suspended (a new sample rate or oversampling); its chorus-noise
@@ -124,6 +130,12 @@ public:
 private:
     // Audio callback.
     void handleMidi (const juce::MidiMessage& message);
+    // A channel message that is a note's own or its zone's (MPE on): true when the engine took it.
+    bool handleExpression (const juce::MidiMessage& message);
+    // The expression settings into the engine, at the start of a block.
+    void applyExpressionSettings();
+    // The settings that cross to the audio callback, from the message thread.
+    void publishSettings();
     float shapeVelocity (int midiVelocity) const;
 
     std::array<std::atomic<float>*, kNumParams> rawValues {};

@@ -44,6 +44,11 @@ UserSettings readSettingsXml (const juce::XmlElement* xml)
     settings.tooltips = truthAttribute (*xml, "tooltips", true);
     settings.aftertouchMod = truthAttribute (*xml, "aftertouchMod", false);
     settings.ignoreProgramChanges = truthAttribute (*xml, "ignoreProgramChanges", false);
+    settings.mpe = truthAttribute (*xml, "mpe", false);
+    settings.pressureToCutoff = std::clamp (intAttribute (*xml, "pressureToCutoff", 24), 0, 48);
+    settings.pressureToLoudness = std::clamp (intAttribute (*xml, "pressureToLoudness", 0), 0, 100);
+    settings.timbreToCutoff = std::clamp (intAttribute (*xml, "timbreToCutoff", 24), -48, 48);
+    settings.polyPressureDepth = std::clamp (intAttribute (*xml, "polyPressureDepth", 0), 0, 100);
     return settings;
 }
 
@@ -63,5 +68,17 @@ bool saveSettings (const UserSettings& settings)
         xml.setAttribute ("aftertouchMod", 1);
     if (settings.ignoreProgramChanges) // written only when on: a file without it follows program changes
         xml.setAttribute ("ignoreProgramChanges", 1);
+    // The expression settings are written only where they differ from their defaults.
+    const UserSettings defaults;
+    if (settings.mpe)
+        xml.setAttribute ("mpe", 1);
+    if (settings.pressureToCutoff != defaults.pressureToCutoff)
+        xml.setAttribute ("pressureToCutoff", settings.pressureToCutoff);
+    if (settings.pressureToLoudness != defaults.pressureToLoudness)
+        xml.setAttribute ("pressureToLoudness", settings.pressureToLoudness);
+    if (settings.timbreToCutoff != defaults.timbreToCutoff)
+        xml.setAttribute ("timbreToCutoff", settings.timbreToCutoff);
+    if (settings.polyPressureDepth != defaults.polyPressureDepth)
+        xml.setAttribute ("polyPressureDepth", settings.polyPressureDepth);
     return writeXmlFile (xml, settingsFile());
 }

@@ -13,6 +13,13 @@ struct UserSettings
     bool tooltips = true;              // the editor shows tooltips
     bool aftertouchMod = false;        // channel pressure acts on the mod wheel's destinations, the larger counting
     bool ignoreProgramChanges = false; // MIDI Program Change (with Bank Select) leaves the sound as it is
+
+    // Per-note expression. MPE: each note on a channel of its own, with its own bend, pressure and timbre.
+    bool mpe = false;
+    int pressureToCutoff = 24;  // semitones a note's full pressure opens its filter, 0 ... 48
+    int pressureToLoudness = 0; // percent of a note's loudness that follows its pressure, 0 ... 100
+    int timbreToCutoff = 24;    // semitones a full timbre swing (CC 74) moves the filter, -48 ... 48
+    int polyPressureDepth = 0;  // percent of polyphonic key pressure that acts, with MPE on or off, 0 ... 100
 };
 
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute

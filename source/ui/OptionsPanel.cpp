@@ -54,9 +54,11 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     for (auto* list : { &sizeButtons, &qualityButtons, &curveButtons, &tuningButtons, &learnButtons })
         for (auto* b : *list)
             addAndMakeVisible (b);
-    for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle, &openFolderButton, &rescanButton, &closeButton })
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*> { &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle, &expression,
+                                                   &openFolderButton, &rescanButton, &closeButton })
         addAndMakeVisible (c);
+    expression.onChange = [this] (const std::function<void (UserSettings&)>& change) { applyChange (change); };
 
     for (int i = 0; i < sizeButtons.size(); ++i)
         sizeButtons[i]->onClick = [this, scale = kScales[i]]
@@ -178,6 +180,7 @@ void OptionsPanel::refreshButtons()
     chorusNoiseToggle.setToggleState (s.chorusNoise, juce::dontSendNotification);
     tooltipsToggle.setToggleState (s.tooltips, juce::dontSendNotification);
     aftertouchToggle.setToggleState (s.aftertouchMod, juce::dontSendNotification);
+    expression.refresh (s);
 }
 
 void OptionsPanel::paint (juce::Graphics& g)
@@ -187,8 +190,8 @@ void OptionsPanel::paint (juce::Graphics& g)
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, true));
     const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS",
-                               "HELP",        "TUNING",        "MIDI LEARN" };
-    for (int i = 0; i < 7; ++i)
+                               "HELP",        "TUNING",        "MIDI LEARN",     "EXPRESSION" };
+    for (int i = 0; i < 8; ++i)
         g.drawText (captions[i], 48, 72 + 56 * i, 200, 30, juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
@@ -199,8 +202,10 @@ void OptionsPanel::paint (juce::Graphics& g)
         "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.", 268,
         160, 800, 16, juce::Justification::centredLeft, true);
     g.drawText (tuningStatus, 268, 384, 1000, 16, juce::Justification::centredLeft, true);
-    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48, 478,
-                1000, 16, juce::Justification::centredLeft, true);
+    // Beside the buttons at the foot of the panel.
+    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48,
+                openFolderButton.getY(), juce::jmax (0, openFolderButton.getX() - 58), openFolderButton.getHeight(),
+                juce::Justification::centredLeft, true);
 }
 
 void OptionsPanel::resized()
@@ -215,6 +220,7 @@ void OptionsPanel::resized()
     layoutRow (tuningButtons, rx, 352, rowWidth, 150, 30);
     layoutRow (learnButtons, rx, 408, rowWidth, 150, 30);
     aftertouchToggle.setBounds (rx + 3 * 158 + 16, 408, 320, 30);
+    expression.setBounds (rx, 464, juce::jmin (rowWidth, 1000), 30);
 
     auto bottom = getLocalBounds().reduced (38, 32);
     bottom = bottom.removeFromBottom (30);

@@ -1,10 +1,11 @@
 #pragma once
-// The options overlay: window size, sound quality, velocity curve, chorus hiss and tooltips, each
+// The options overlay: window size, sound quality, velocity curve, chorus hiss, tooltips and expression, each
 // change applied through the processor and written to the settings file at once; the session's tuning
 // (a Scala scale and keyboard mapping, kept with the instance, not in the settings file); the user folder
 // can be opened and the presets rescanned.
 
 #include "DesktopActions.h"
+#include "ExpressionRow.h"
 #include "Overlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +43,7 @@ public:
     juce::OwnedArray<juce::TextButton> tuningButtons; // "LOAD SCALE...", "LOAD MAPPING...", "RESET"
     juce::OwnedArray<juce::TextButton> learnButtons;  // "LEARN", "FORGET ALL", "SAVE AS DEFAULT"
     juce::ToggleButton aftertouchToggle { "Aftertouch acts with the mod wheel" };
+    ExpressionRow expression; // MPE and the amounts of per-note expression
 
     // Loads a .scl or .kbm file into the session's tuning; the row then shows the tuning, or why the file was
     // not loaded.

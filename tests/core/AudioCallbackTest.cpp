@@ -269,3 +269,50 @@ TEST (AudioCallback, SettingsReachTheEngine)
     p.applySettings (s);
     EXPECT_EQ (p.engine.getOversampling(), 2);
 }
+
+// With MPE on, the callback hands each channel's notes and expression to the engine; a member channel's bend
+// moves its own note, the manager's controllers act as without MPE.
+TEST (AudioCallback, MpeChannelsReachTheirNotes)
+{
+    VelmorProcessor p;
+    prepareAtDefaults (p);
+    setParam (p, P::variance, 0.0f); // no tolerance: a voice's pitch offset is its note's bend alone
+    renderBlock (p, 32);             // the engine takes the value ...
+    p.prepareToPlay (48000.0, 512);  // ... and starts its smoothing there
+    auto settings = p.settings;
+    settings.mpe = true;
+    p.applySettings (settings);
+    EXPECT_TRUE (p.supportsMPE());
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (2, 8192 + 4096), 1);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 1);
+    renderBlock (p, 64, midi);
+    EXPECT_EQ (p.uiActiveVoices.load(), 2);
+    EXPECT_TRUE (p.engine.isSustainDown()); // the manager channel's pedal holds every note
+    EXPECT_FLOAT_EQ (p.engine.getPitchBend(), 0.0f);
+    int bent = 0, straight = 0;
+    for (int s = 0; s < SynthEngine::kNumVoices; ++s)
+    {
+        const Voice& v = p.engine.getVoice (s);
+        if (! v.active)
+            continue;
+        if (v.channel == 1 && v.pitchOffset == 24 << 16)
+            ++bent;
+        if (v.channel == 2 && v.pitchOffset == 0)
+            ++straight;
+    }
+    EXPECT_EQ (bent, 1);
+    EXPECT_EQ (straight, 1);
+
+    // Off again: every channel plays alike, and a channel's bend is the instrument's.
+    settings.mpe = false;
+    p.applySettings (settings);
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::pitchWheel (2, 0), 0);
+    renderBlock (p, 32, midi);
+    EXPECT_FALSE (p.supportsMPE());
+    EXPECT_FLOAT_EQ (p.engine.getPitchBend(), -1.0f);
+}

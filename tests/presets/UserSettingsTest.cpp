@@ -137,3 +137,43 @@ TEST_F (UserSettingsTest, ProgramChangesAreFollowedUnlessTheFileSaysToIgnoreThem
     ASSERT_TRUE (saveSettings (settings));
     EXPECT_TRUE (loadSettings().ignoreProgramChanges);
 }
+
+TEST_F (UserSettingsTest, ExpressionSettingsReadWithinTheirRangesAndAreWrittenOnlyWhenChanged)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool mpe;
+        int pressureToCutoff, pressureToLoudness, timbreToCutoff, polyPressureDepth;
+    };
+    const Case cases[] = {
+        { "", false, 24, 0, 24, 0 },
+        { "mpe=\"1\" pressureToCutoff=\"12\" pressureToLoudness=\"50\" timbreToCutoff=\"-6\" polyPressureDepth=\"75\"",
+          true, 12, 50, -6, 75 },
+        { "pressureToCutoff=\"99\" pressureToLoudness=\"-5\" timbreToCutoff=\"-99\" polyPressureDepth=\"101\"", false,
+          48, 0, -48, 100 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        writeText (folder.getChildFile ("Settings.xml"), juce::String ("<VelmorSettings ") + c.attributes + "/>");
+        const UserSettings s = loadSettings();
+        EXPECT_EQ (s.mpe, c.mpe);
+        EXPECT_EQ (s.pressureToCutoff, c.pressureToCutoff);
+        EXPECT_EQ (s.pressureToLoudness, c.pressureToLoudness);
+        EXPECT_EQ (s.timbreToCutoff, c.timbreToCutoff);
+        EXPECT_EQ (s.polyPressureDepth, c.polyPressureDepth);
+    }
+
+    // A file written with the defaults holds none of them, as older versions' files do.
+    UserSettings settings;
+    ASSERT_TRUE (saveSettings (settings));
+    const auto text = folder.getChildFile ("Settings.xml").loadFileAsString();
+    for (const char* name : { "mpe", "pressureTo", "timbreTo", "polyPressure" })
+        EXPECT_FALSE (text.contains (name)) << name;
+    settings.mpe = true;
+    settings.timbreToCutoff = -12;
+    ASSERT_TRUE (saveSettings (settings));
+    EXPECT_TRUE (loadSettings().mpe);
+    EXPECT_EQ (loadSettings().timbreToCutoff, -12);
+}

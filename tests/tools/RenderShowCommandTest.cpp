@@ -509,3 +509,67 @@ TEST (RenderCommand, BadProgramLinesEndWithStatusTwoNamingTheLine)
         events.deleteFile();
     }
 }
+
+TEST (RenderCommand, ChannelsMpeAndKeyPressureFromTheEventsFile)
+{
+    const auto out = tempFile ("mpe.wav");
+    const auto render = [&] (const std::string& events, std::vector<std::string> options)
+    {
+        const auto file = tempFile ("events.txt");
+        file.replaceWithText (events);
+        std::vector<std::string> args = { "render",    "--init",
+                                          "--seconds", "0.3",
+                                          "--set",     "bend_range=2",
+                                          "--set",     "bend_vcf=0",
+                                          "--events",  file.getFullPathName().toStdString(),
+                                          "--out",     out.getFullPathName().toStdString() };
+        args.insert (args.end(), options.begin(), options.end());
+        const auto r = runTool (args);
+        EXPECT_EQ (r.status, 0) << r.err;
+        file.deleteFile();
+        return readWav (out).samples;
+    };
+
+    // A member channel's bend, its range set to 2 by RPN 0, plays as the instrument's bend with range 2.
+    const auto wholeBend = render ("0 bend 12288\n0 on 60 100\n", {});
+    const std::string memberBend =
+        "0 cc 101 0 ch 2\n0 cc 100 0 ch 2\n0 cc 6 2 ch 2\n0 bend 12288 ch 2\n0 on 60 100 ch 2\n";
+    EXPECT_TRUE (render (memberBend, { "--mpe" }) == wholeBend);
+    // Without MPE the channel's bend is the instrument's, RPN 0 is not read, and its default range holds.
+    EXPECT_TRUE (render (memberBend, {}) == wholeBend);
+    // MPE's own default range of a member: 48 semitones.
+    EXPECT_FALSE (render ("0 bend 12288 ch 2\n0 on 60 100 ch 2\n", { "--mpe" }) == wholeBend);
+
+    // The same key on two channels sounds as two notes with MPE, as one without.
+    const std::string twice = "0 on 60 100 ch 2\n0 on 60 100 ch 3\n4800 off 60 ch 3\n";
+    EXPECT_FALSE (render (twice, { "--mpe" }) == render (twice, {}));
+
+    // Polyphonic key pressure acts by its depth only.
+    const std::string pressed = "0 on 60 100\n0 polypressure 60 127\n";
+    const auto unpressed = render ("0 on 60 100\n", {});
+    EXPECT_TRUE (render (pressed, {}) == unpressed);
+    EXPECT_FALSE (render (pressed, { "--poly-pressure", "100" }) == unpressed);
+
+    // Every form renders the same bits.
+    EXPECT_TRUE (render (memberBend, { "--mpe", "--form", "plain" }) == wholeBend);
+    out.deleteFile();
+}
+
+TEST (RenderCommand, BadChannelsAndFormsEndWithStatusTwo)
+{
+    const auto out = tempFile ("never.wav");
+    const std::string o = out.getFullPathName().toStdString();
+    for (const char* line : { "0 on 60 100 ch 17", "0 on 60 100 ch 0", "0 param vcf_freq 0.5 ch 2", "0 polypressure 60",
+                              "0 bend 8192 ch" })
+    {
+        const auto events = tempFile ("events.txt");
+        events.replaceWithText (std::string (line) + "\n");
+        const auto r = runTool ({ "render", "--out", o, "--events", events.getFullPathName().toStdString() });
+        EXPECT_EQ (r.status, 2) << line;
+        EXPECT_NE (r.err.find (":1:"), std::string::npos) << r.err;
+        events.deleteFile();
+    }
+    for (const char* form : { "avx1", "" })
+        EXPECT_EQ (runTool ({ "render", "--out", o, "--form", form }).status, 2) << form;
+    EXPECT_FALSE (out.exists());
+}

@@ -257,3 +257,29 @@ TEST_F (OptionsTest, ANarrowPanelShortensTheRowsFromTheRight)
     }
     EXPECT_EQ (panel->sizeButtons[0]->getWidth(), 0);
 }
+
+TEST_F (OptionsTest, ExpressionRowTurnsMpeOnAndSetsTheAmounts)
+{
+    open();
+    auto& row = panel->expression;
+    EXPECT_FALSE (row.mpeToggle.getToggleState());
+    EXPECT_EQ (row.pressureToCutoff.getValue(), 24.0);
+    EXPECT_EQ (row.keyPressure.getValue(), 0.0);
+
+    click (row.mpeToggle);
+    EXPECT_TRUE (processor->settings.mpe);
+    EXPECT_TRUE (processor->supportsMPE());
+    EXPECT_TRUE (loadSettings().mpe);
+
+    row.timbreToCutoff.setValue (-12.0, juce::sendNotificationSync);
+    row.keyPressure.setValue (60.0, juce::sendNotificationSync);
+    EXPECT_EQ (processor->settings.timbreToCutoff, -12);
+    EXPECT_EQ (loadSettings().polyPressureDepth, 60);
+
+    // The row sits in the panel beside its caption, within the panel and clear of the foot's buttons.
+    const auto bounds = row.getBounds();
+    EXPECT_EQ (bounds.getY(), 464);
+    EXPECT_LE (bounds.getBottom(), panel->openFolderButton.getY());
+    for (auto* c : row.getChildren())
+        EXPECT_TRUE (row.getLocalBounds().contains (c->getBounds())) << c->getName();
+}

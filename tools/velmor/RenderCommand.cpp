@@ -5,6 +5,7 @@
 #include "ToolError.h"
 #include "VelmorProcessor.h"
 #include "WavWriter.h"
+#include "vector/CpuFeatures.h"
 
 #include <cmath>
 
@@ -43,6 +44,9 @@ struct RenderOptions
     std::string scaleFile, mappingFile; // a tuning: Scala scale and keyboard mapping
     std::string midiMapFile;            // learned controllers
     bool aftertouchMod = false;
+    bool mpe = false;
+    int polyPressure = 0;         // percent
+    cpu::Form form = cpu::form(); // the hot loops' form: the processor's best unless --form says otherwise
     long long samples = -1;
     double seconds = 2.0;
     SoundOptions sound;
@@ -110,6 +114,19 @@ RenderOptions parse (Arguments& args)
             o.midiMapFile = args.value (option);
         else if (option == "--aftertouch-mod")
             o.aftertouchMod = true;
+        else if (option == "--mpe")
+            o.mpe = true;
+        else if (option == "--poly-pressure")
+            o.polyPressure = (int) args.intValue (option, 0, 100);
+        else if (option == "--form")
+        {
+            const std::string name = args.value (option);
+            if (name != "plain" && name != "avx2" && name != "avx512")
+                throw ToolError ("option --form takes plain, avx2 or avx512, not '" + name + "'");
+            o.form = name == "plain" ? cpu::Form::plain : (name == "avx2" ? cpu::Form::avx2 : cpu::Form::avx512);
+            if (o.form > cpu::form())
+                throw ToolError ("this processor has no " + name + " form");
+        }
         else
             throw ToolError ("unknown option '" + option + "'");
     }
@@ -133,12 +150,20 @@ int runRender (Arguments& args)
 
     const long long total = o.samples >= 0 ? o.samples : (long long) std::llround (o.seconds * o.rate);
 
+    cpu::limitForm (o.form);
     VelmorProcessor processor;
     UserSettings settings = processor.settings;
     settings.oversampling = o.oversampling;
     settings.velocityCurve = o.velocityCurve;
     settings.chorusNoise = o.chorusNoise;
     settings.aftertouchMod = o.aftertouchMod;
+    // Expression as the options say, with the default amounts, whatever the user's settings hold.
+    const UserSettings defaults;
+    settings.mpe = o.mpe;
+    settings.pressureToCutoff = defaults.pressureToCutoff;
+    settings.pressureToLoudness = defaults.pressureToLoudness;
+    settings.timbreToCutoff = defaults.timbreToCutoff;
+    settings.polyPressureDepth = o.polyPressure;
     settings.ignoreProgramChanges = false; // a render follows the program changes it is given
     processor.applySettings (settings);
 

@@ -64,7 +64,16 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
         e.sample = sample;
         if (f.size() < 2)
             badLine (path, lineNumber, text, "missing event kind");
-        const std::string& kind = f[1];
+        const std::string kind = f[1];
+        // A channel message may name its channel last ("ch N", 1 … 16); channel 1 otherwise.
+        int channel = 1;
+        if (f.size() >= 4 && f[f.size() - 2] == "ch")
+        {
+            if (kind == "sysex" || kind == "param")
+                badLine (path, lineNumber, text, "'" + kind + "' takes no channel");
+            channel = intField (f.back(), 1, 16, path, lineNumber, text, "channel");
+            f.resize (f.size() - 2);
+        }
         const auto expect = [&] (size_t count)
         {
             if (f.size() != count + 2)
@@ -76,13 +85,13 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
             expect (2);
             const int note = intField (f[2], 0, 127, path, lineNumber, text, "note");
             const int velocity = intField (f[3], 0, 127, path, lineNumber, text, "velocity");
-            e.message = velocity > 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity)
-                                     : juce::MidiMessage::noteOff (1, note, (juce::uint8) 0);
+            e.message = velocity > 0 ? juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity)
+                                     : juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0);
         }
         else if (kind == "off")
         {
             expect (1);
-            e.message = juce::MidiMessage::noteOff (1, intField (f[2], 0, 127, path, lineNumber, text, "note"),
+            e.message = juce::MidiMessage::noteOff (channel, intField (f[2], 0, 127, path, lineNumber, text, "note"),
                                                     (juce::uint8) 0);
         }
         else if (kind == "cc")
@@ -90,26 +99,33 @@ std::vector<TimedEvent> readEvents (std::istream& in, const std::string& path)
             expect (2);
             const int number = intField (f[2], 0, 127, path, lineNumber, text, "controller number");
             const int value = intField (f[3], 0, 127, path, lineNumber, text, "controller value");
-            e.message = juce::MidiMessage::controllerEvent (1, number, value);
+            e.message = juce::MidiMessage::controllerEvent (channel, number, value);
         }
         else if (kind == "program")
         {
             // The bank is what preceding "cc 0" and "cc 32" lines selected.
             expect (1);
-            e.message =
-                juce::MidiMessage::programChange (1, intField (f[2], 0, 127, path, lineNumber, text, "program number"));
+            e.message = juce::MidiMessage::programChange (
+                channel, intField (f[2], 0, 127, path, lineNumber, text, "program number"));
         }
         else if (kind == "bend")
         {
             expect (1);
             e.message = juce::MidiMessage::pitchWheel (
-                1, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
+                channel, intField (f[2], 0, 16383, path, lineNumber, text, "pitch wheel value"));
         }
         else if (kind == "pressure")
         {
             expect (1);
             e.message = juce::MidiMessage::channelPressureChange (
-                1, intField (f[2], 0, 127, path, lineNumber, text, "pressure value"));
+                channel, intField (f[2], 0, 127, path, lineNumber, text, "pressure value"));
+        }
+        else if (kind == "polypressure")
+        {
+            expect (2);
+            const int note = intField (f[2], 0, 127, path, lineNumber, text, "note");
+            const int value = intField (f[3], 0, 127, path, lineNumber, text, "pressure value");
+            e.message = juce::MidiMessage::aftertouchChange (channel, note, value);
         }
         else if (kind == "sysex")
         {
