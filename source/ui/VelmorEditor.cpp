@@ -1,5 +1,6 @@
 #include "VelmorEditor.h"
 #include "AboutPanel.h"
+#include "AudioOutputReport.h"
 #include "LibraryFolder.h"
 #include "OptionsPanel.h"
 #include "Palette.h"
@@ -254,6 +255,8 @@ void VelmorEditor::panelClicked (juce::Point<int> position, juce::ModifierKeys m
         showOverlay (createOverlay (OverlayKind::about));
         overlayKind = OverlayKind::about;
     }
+    else if (ui::layout::display.contains (position) && ui::audioOutputReport().silent())
+        ui::audioOutputReport().showSettings();
     else if (ui::layout::display.contains (position))
     {
         showOverlay (createOverlay (OverlayKind::browser));
@@ -472,6 +475,12 @@ void VelmorEditor::timerCallback()
         pendingScale = 0;
         if (overlay != nullptr)
             overlay->repaint();
+    }
+
+    if (const bool silent = ui::audioOutputReport().silent(); silent != outputSilent)
+    {
+        outputSilent = silent;
+        repaintDisplay();
     }
 
     if (processor.presetSerial.load() != lastSerial)

@@ -109,12 +109,13 @@ public:
     void paintContent (juce::Graphics& g);
 
     // A mouse-up on the panel at this panel position: the logo opens About, the display the browser (with Shift,
-    // the edit menu).
+    // the edit menu; in the Standalone with no audio output, the audio settings).
     void panelClicked (juce::Point<int> position, juce::ModifierKeys mods = {});
 
     // The display's status line: a result message (3.5 s), else the hovered parameter and its value
-    // (2.2 s), else empty.
+    // (2.2 s), else, in the Standalone with no audio output playing, kNoOutputText, else empty.
     juce::String displayStatus() const;
+    static constexpr const char* kNoOutputText = "NO AUDIO OUTPUT  -  CLICK HERE FOR AUDIO SETTINGS";
     // The current preset's position in the stepping list, as "007/128"; empty when it is not listed.
     juce::String displayCounter() const;
 
@@ -159,7 +160,8 @@ public:
     uint32_t messageTime = 0;
     std::map<int, juce::Component*> controls;
 
-    int idleTicks = 0; // timer ticks without a parameter change, for the slow display refresh
+    bool outputSilent = false; // the Standalone's output report as last shown
+    int idleTicks = 0;         // timer ticks without a parameter change, for the slow display refresh
 
 private:
     void addControl (const ui::layout::ControlRow& row);

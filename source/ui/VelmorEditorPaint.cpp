@@ -1,5 +1,6 @@
 // Painting of the panel: body, wooden cheeks, header with logo and display, section strips.
 #include "VelmorEditor.h"
+#include "AudioOutputReport.h"
 #include "Fonts.h"
 #include "Palette.h"
 #include "VelmorProcessor.h"
@@ -174,6 +175,8 @@ juce::String VelmorEditor::displayStatus() const
         return juce::String (kParams[hoverIndex].name).toUpperCase() + "  "
             + juce::String (formatParamValue (hoverIndex, value));
     }
+    if (ui::audioOutputReport().silent())
+        return kNoOutputText;
     return {};
 }
 

@@ -1,5 +1,6 @@
 // The editor's state keeping: control dimming, host changes within a timer tick, preset stepping,
 // the display's texts, the favourite star, overlays and the debounced scale save.
+#include "AudioOutputReport.h"
 #include "UiTestSupport.h"
 #include "AboutPanel.h"
 #include "OptionsPanel.h"
@@ -365,6 +366,37 @@ TEST_F (EditorTest, ClicksOnTheLogoAndTheDisplayOpenPanels)
     // Through the panel's own mouse-up, in panel units.
     editor->content.mouseUp (mouseAt (editor->content, 440, 20));
     EXPECT_EQ (overlayTitle (*editor), "PRESET BROWSER");
+}
+
+TEST_F (EditorTest, TheStandalonesMissingOutputIsShownWithItsSettingsOneClickAway)
+{
+    bool playing = false;
+    int settingsShown = 0;
+    auto& report = ui::audioOutputReport();
+    report.isPlaying = [&playing] { return playing; };
+    report.showSettings = [&settingsShown] { ++settingsShown; };
+
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), VelmorEditor::kNoOutputText);
+    editor->content.mouseUp (mouseAt (editor->content, 600, 30));
+    EXPECT_EQ (settingsShown, 1);
+    EXPECT_EQ (editor->overlay, nullptr);
+    // A hovered control and a result message still show over it for their time.
+    editor->paramHovered (P::drift);
+    EXPECT_TRUE (editor->displayStatus().startsWith ("ANALOG DRIFT  "));
+    editor->hoverIndex = -1;
+
+    // Once a device plays the notice goes, and the display opens the browser again.
+    playing = true;
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), "");
+    editor->content.mouseUp (mouseAt (editor->content, 600, 30));
+    EXPECT_EQ (overlayTitle (*editor), "PRESET BROWSER");
+    EXPECT_EQ (settingsShown, 1);
+
+    // A plug-in reports no output of its own: nothing shows.
+    report = {};
+    EXPECT_EQ (editor->displayStatus(), "");
 }
 
 TEST_F (EditorTest, OverlayClosesLaterThroughOnClose)
