@@ -44,6 +44,7 @@ UserSettings readSettingsXml (const juce::XmlElement* xml)
     settings.tooltips = truthAttribute (*xml, "tooltips", true);
     settings.aftertouchMod = truthAttribute (*xml, "aftertouchMod", false);
     settings.ignoreProgramChanges = truthAttribute (*xml, "ignoreProgramChanges", false);
+    settings.tuningFolder = xml->getStringAttribute ("tuningFolder");
     return settings;
 }
 
@@ -63,5 +64,7 @@ bool saveSettings (const UserSettings& settings)
         xml.setAttribute ("aftertouchMod", 1);
     if (settings.ignoreProgramChanges) // written only when on: a file without it follows program changes
         xml.setAttribute ("ignoreProgramChanges", 1);
+    if (settings.tuningFolder.isNotEmpty()) // written once a tuning file was loaded
+        xml.setAttribute ("tuningFolder", settings.tuningFolder);
     return writeXmlFile (xml, settingsFile());
 }

@@ -13,6 +13,7 @@ struct UserSettings
     bool tooltips = true;              // the editor shows tooltips
     bool aftertouchMod = false;        // channel pressure acts on the mod wheel's destinations, the larger counting
     bool ignoreProgramChanges = false; // MIDI Program Change (with Bank Select) leaves the sound as it is
+    juce::String tuningFolder;         // where the last tuning file was loaded from; the file chooser starts there
 };
 
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute

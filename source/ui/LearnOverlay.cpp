@@ -1,3 +1,5 @@
+// The learn layer: badges beside the captions, the banner in the display, and the clicks and keys that pick,
+// forget and end learning.
 #include "LearnOverlay.h"
 
 #include "Fonts.h"
@@ -10,33 +12,46 @@ namespace ui
 {
 namespace
 {
-// Where a control's controller is shown: a tag along the top of its place.
-juce::Rectangle<float> tagArea (juce::Rectangle<int> place)
-{
-    const float width = juce::jmax (36.0f, (float) place.getWidth());
-    return { (float) place.getCentreX() - width / 2.0f, (float) place.getY() - 2.0f, width, 14.0f };
-}
-
-// Every control's parameter and place, the chorus buttons (the chorus mode's control) among them.
+// Every control's parameter, kind and place, the chorus buttons (the chorus mode's control, captioned along its
+// top as LED buttons are) among them.
 template <typename Visit>
 void forEachControl (Visit&& visit)
 {
     for (const auto& row : layout::controls())
-        visit (row.parameter, row.place);
-    visit ((int) P::chorus, layout::chorusButtons);
+        visit (row.parameter, row.kind, row.place);
+    visit ((int) P::chorus, layout::ControlKind::led, layout::chorusButtons);
 }
 } // namespace
+
+juce::Rectangle<float> LearnOverlay::badgeArea (layout::ControlKind kind, juce::Rectangle<int> place)
+{
+    // Faders, choice boxes and LED buttons are captioned along their top, knobs along their bottom; a choice
+    // box's badge takes its list, whose value it stands for.
+    constexpr float height = 13.0f, choiceCaption = 13.0f;
+    const auto area = place.toFloat();
+    if (kind == layout::ControlKind::choice)
+        return area.withTrimmedTop (choiceCaption).reduced (1.0f, 2.0f);
+    const float width = juce::jmin (area.getWidth(), 42.0f);
+    const float y = kind == layout::ControlKind::knob ? area.getY() + 1.0f : area.getBottom() - height;
+    return { area.getCentreX() - width / 2.0f, y, width, height };
+}
+
+juce::Rectangle<float> LearnOverlay::bannerArea()
+{
+    return layout::display.toFloat();
+}
 
 LearnOverlay::LearnOverlay (VelmorProcessor& p) : processor (p)
 {
     setInterceptsMouseClicks (true, false);
+    setWantsKeyboardFocus (true);
 }
 
 int LearnOverlay::parameterAt (juce::Point<int> position)
 {
     int found = -1;
     forEachControl (
-        [&] (int parameter, juce::Rectangle<int> place)
+        [&] (int parameter, layout::ControlKind, juce::Rectangle<int> place)
         {
             if (found < 0 && place.contains (position))
                 found = parameter;
@@ -46,28 +61,45 @@ int LearnOverlay::parameterAt (juce::Point<int> position)
 
 void LearnOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (palette::black.withAlpha (0.35f));
+    g.fillAll (palette::black.withAlpha (0.25f));
     const auto& learn = processor.midiLearn;
     const int learning = learn.learningParameter();
-    g.setFont (makeFont (10.5f, true));
+    g.setFont (makeFont (10.0f, true));
     forEachControl (
-        [&] (int parameter, juce::Rectangle<int> place)
+        [&] (int parameter, layout::ControlKind kind, juce::Rectangle<int> place)
         {
             const int controller = learn.controllerFor (parameter);
-            const auto tag = tagArea (place);
+            const auto badge = badgeArea (kind, place);
             const bool target = parameter == learning;
             g.setColour (target ? palette::lcdText : palette::lcd.withAlpha (0.9f));
-            g.fillRoundedRectangle (tag, 3.0f);
+            g.fillRoundedRectangle (badge, 3.0f);
             g.setColour (target ? palette::lcd : palette::lcdText);
             const auto text = target ? juce::String ("MOVE")
                 : controller >= 0    ? "CC " + juce::String (controller)
                                      : juce::String ("-");
-            g.drawText (text, tag, juce::Justification::centred, false);
+            g.drawText (text, badge, juce::Justification::centred, false);
         });
-    g.setColour (palette::text);
+
+    const auto glass = bannerArea();
+    g.setColour (palette::lcd);
+    g.fillRoundedRectangle (glass, 3.0f);
+    g.setColour (palette::lcdText);
     g.setFont (makeFont (13.0f, true));
-    g.drawText ("MIDI LEARN: click a control, move a controller. Right click forgets. Click elsewhere when done.",
-                layout::overlay.withHeight (24).translated (0, -2), juce::Justification::centred, false);
+    g.drawText (kBannerTitle, glass.withTrimmedBottom (glass.getHeight() / 2.0f).reduced (10.0f, 0.0f),
+                juce::Justification::centredLeft, true);
+    g.setFont (makeFont (11.0f, false));
+    g.drawText (kBannerHelp, glass.withTrimmedTop (glass.getHeight() / 2.0f).reduced (10.0f, 0.0f),
+                juce::Justification::centredLeft, true);
+}
+
+bool LearnOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    processor.midiLearn.learn (-1);
+    if (onDone)
+        onDone();
+    return true;
 }
 
 void LearnOverlay::mouseUp (const juce::MouseEvent& e)

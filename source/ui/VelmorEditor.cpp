@@ -6,7 +6,9 @@
 #include "Palette.h"
 #include "PresetBrowser.h"
 #include "SaveDialog.h"
+#include "TuningFiles.h"
 #include "VelmorProcessor.h"
+#include "WindowScale.h"
 
 #include <cmath>
 
@@ -101,7 +103,13 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p) : juce::AudioProcessorEditor (p)
 
     refreshPresetState();
 
-    setResizeLimits (kPanelWidth * 6 / 10, kPanelHeight * 6 / 10, kPanelWidth * 2, kPanelHeight * 2);
+    usableArea = [this]() -> juce::Rectangle<int>
+    {
+        if (getPeer() == nullptr)
+            return {};
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+        return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    };
     getConstrainer()->setFixedAspectRatio ((double) kPanelWidth / (double) kPanelHeight);
     setResizable (true, true);
     setScale (processor.settings.uiScale);
@@ -156,29 +164,60 @@ void VelmorEditor::resized()
     if (settingScale)
         return;
 
-    // A drag of the corner is saved once, by the timer, after the last change.
+    // The size asked for, as the window gives it: nothing changed (a shown scale that fits the display is not
+    // the player's choice).
     const int percent = (int) std::lround (s * 100.0f);
-    if (percent != processor.settings.uiScale)
-    {
-        pendingScale = percent;
-        saveCountdown = 20;
-    }
+    if (percent == scaleShown)
+        return;
+    // A drag of the corner is saved once, by the timer, after the last change.
+    scaleShown = percent;
+    pendingScale = percent != processor.settings.uiScale ? percent : 0;
+    saveCountdown = 20;
 }
 
 void VelmorEditor::setScale (int percent)
 {
-    percent = juce::jlimit (60, 200, percent);
-    const double s = percent / 100.0;
-    settingScale = true;
-    content.setTransform (juce::AffineTransform::scale ((float) s));
-    setSize ((int) std::lround (kPanelWidth * s), (int) std::lround (kPanelHeight * s));
-    settingScale = false;
+    percent = juce::jlimit (ui::windowScale::minimum, ui::windowScale::maximum, percent);
     pendingScale = 0;
     if (percent != processor.settings.uiScale)
     {
         processor.settings.uiScale = percent;
         saveSettings (processor.settings);
     }
+    fitToDisplay();
+}
+
+void VelmorEditor::fitToDisplay()
+{
+    const auto area = usableArea ? usableArea() : juce::Rectangle<int>();
+    const int percent = ui::windowScale::shownScale (processor.settings.uiScale, area);
+    // A corner drag stops at the largest size that fits.
+    int largest = ui::windowScale::maximum;
+    if (! area.isEmpty())
+        largest = juce::jmax (percent, ui::windowScale::shownScale (ui::windowScale::maximum, area));
+    const auto smallest = ui::windowScale::panelSize (ui::windowScale::minimum);
+    const auto biggest = ui::windowScale::panelSize (largest);
+    // New limits resize the editor themselves: neither they nor the size set here are the player's drag.
+    settingScale = true;
+    pendingScale = 0;
+    setResizeLimits (smallest.getWidth(), smallest.getHeight(), biggest.getWidth(), biggest.getHeight());
+
+    const auto size = ui::windowScale::panelSize (percent);
+    scaleShown = percent;
+    content.setTransform (juce::AffineTransform::scale ((float) percent / 100.0f));
+    setSize (size.getWidth(), size.getHeight());
+    settingScale = false;
+    if (overlay != nullptr)
+        overlay->repaint();
+}
+
+void VelmorEditor::parentHierarchyChanged()
+{
+    // On a display now (a host's window or the app's): the stored size may not fit there.
+    const bool onScreen = getPeer() != nullptr;
+    if (onScreen && ! wasOnScreen)
+        fitToDisplay();
+    wasOnScreen = onScreen;
 }
 
 //==============================================================================
@@ -213,6 +252,11 @@ void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
     };
     content.addAndMakeVisible (newOverlay);
     newOverlay->setBounds (ui::layout::overlay);
+    if (hoverIndex >= 0 && ! hoverHolds())
+    {
+        hoverIndex = -1;
+        repaintDisplay();
+    }
     newOverlay->grabKeyboardFocus();
 }
 
@@ -286,8 +330,11 @@ void VelmorEditor::setLearnMode (bool on)
                     safe->setLearnMode (false);
             });
     };
+    hoverIndex = -1;
+    repaintDisplay();
     content.addAndMakeVisible (*learnOverlay);
     learnOverlay->setBounds (0, 0, kPanelWidth, kPanelHeight);
+    learnOverlay->grabKeyboardFocus();
     learnChanges = processor.midiLearn.changeCount();
 }
 
@@ -312,12 +359,17 @@ void VelmorEditor::showEditMenu()
     menu.addSeparator();
     menu.addItem (copyToBCommand, "Copy to B", ! history.isShowingB());
     menu.addItem (compareCommand, "Compare A/B", true, history.isShowingB());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (editMenuArea()),
                         [safe = juce::Component::SafePointer<VelmorEditor> (this)] (int command)
                         {
                             if (safe != nullptr)
                                 safe->editCommand (command);
                         });
+}
+
+juce::Rectangle<int> VelmorEditor::editMenuArea() const
+{
+    return content.localAreaToGlobal (ui::layout::display);
 }
 
 void VelmorEditor::editCommand (int command)
@@ -361,9 +413,18 @@ bool VelmorEditor::keyPressed (const juce::KeyPress& key)
 void VelmorEditor::paramHovered (int32_t index)
 {
     hoverIndex = index;
-    hoverTime = now();
     message.clear();
     repaintDisplay();
+}
+
+bool VelmorEditor::hoverHolds() const
+{
+    const auto* control = hoverIndex == P::chorus ? chorusButtons.get() : controlFor (hoverIndex);
+    // Over it where the pointer is now, or dragging it from there.
+    if (control == nullptr || learnOverlay != nullptr
+        || ! (control->isMouseOver (true) || control->isMouseButtonDown (true)))
+        return false;
+    return overlay == nullptr || ! overlay->getBounds().intersects (control->getBounds());
 }
 
 void VelmorEditor::repaintDisplay()
@@ -477,6 +538,12 @@ void VelmorEditor::timerCallback()
             overlay->repaint();
     }
 
+    if (hoverIndex >= 0 && ! hoverHolds())
+    {
+        hoverIndex = -1;
+        repaintDisplay();
+    }
+
     if (const bool silent = ui::audioOutputReport().silent(); silent != outputSilent)
     {
         outputSilent = silent;
@@ -531,8 +598,8 @@ void VelmorEditor::filesDropped (const juce::StringArray& dropped, int, int)
             files.add (path);
             continue;
         }
-        const auto error = processor.tuning.loadFile (file);
-        tuningMessage = error.isEmpty() ? "TUNING " + processor.tuning.description() : error;
+        const auto load = ui::loadTuningFile (processor, file);
+        tuningMessage = load.error.isEmpty() ? "TUNING " + load.inForce : load.text();
     }
     if (auto* options = dynamic_cast<ui::OptionsPanel*> (overlay.get()))
         options->showTuning();

@@ -21,6 +21,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -62,8 +63,17 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Window scale in percent (60 ... 200); stores it in the settings when it changed.
+    // Window scale in percent (60 ... 200); stores it in the settings when it changed, and shows the panel at
+    // it, or at the scale the display allows where it does not fit (see WindowScale).
     void setScale (int percent);
+    // Shows the stored scale as the display the editor is on allows it; limits the corner drag to that display.
+    void fitToDisplay();
+    void parentHierarchyChanged() override;
+    // The usable area of the display the editor is on; empty while it is on none (off screen), where every
+    // scale is shown as stored.
+    std::function<juce::Rectangle<int>()> usableArea;
+    // The scale the panel is shown at.
+    int shownScale() const { return scaleShown; }
 
     // Takes ownership of the overlay and shows it over the section rows, replacing any open one.
     void showOverlay (ui::Overlay* newOverlay);
@@ -93,6 +103,8 @@ public:
         compareCommand
     };
     void showEditMenu();
+    // Where the edit menu opens from, on the screen: the display.
+    juce::Rectangle<int> editMenuArea() const;
     void editCommand (int command);
     bool keyPressed (const juce::KeyPress& key) override;
 
@@ -112,8 +124,9 @@ public:
     // the edit menu; in the Standalone with no audio output, the audio settings).
     void panelClicked (juce::Point<int> position, juce::ModifierKeys mods = {});
 
-    // The display's status line: a result message (3.5 s), else the hovered parameter and its value
-    // (2.2 s), else, in the Standalone with no audio output playing, kNoOutputText, else empty.
+    // The display's status line: a result message (3.5 s), else the hovered parameter and its value (until
+    // the timer finds the mouse off its control, or the control covered), else, in the Standalone with no audio
+    // output playing, kNoOutputText, else empty.
     juce::String displayStatus() const;
     static constexpr const char* kNoOutputText = "NO AUDIO OUTPUT  -  CLICK HERE FOR AUDIO SETTINGS";
     // The current preset's position in the stepping list, as "007/128"; empty when it is not listed.
@@ -121,6 +134,8 @@ public:
 
     // The component that edits parameter `index`, or none.
     juce::Component* controlFor (int index) const;
+    // Whether the mouse still rests on the hovered parameter's control, and no overlay or learn layer covers it.
+    bool hoverHolds() const;
 
     //==============================================================================
     juce::String browserBank { "Velmor Factory" };
@@ -150,12 +165,13 @@ public:
     OverlayKind overlayKind = OverlayKind::browser; // kind of the open overlay, when there is one
 
     int32_t hoverIndex = -1;
-    uint32_t hoverTime = 0;
     int32_t lastSerial = -1;
     std::array<float, kNumParams> lastValues {};
     int32_t pendingScale = 0;
     int32_t saveCountdown = 0;
     bool settingScale = false;
+    int scaleShown = 100;
+    bool wasOnScreen = false;
     juce::String message;
     uint32_t messageTime = 0;
     std::map<int, juce::Component*> controls;

@@ -164,11 +164,12 @@ juce::String VelmorEditor::displayCounter() const
 
 juce::String VelmorEditor::displayStatus() const
 {
-    // A result message wins over the hover read-out; both are timed.
+    // A result message (timed) wins over the hover read-out (while the mouse rests on the control), both over
+    // the Standalone's missing output.
     const uint32_t t = juce::Time::getMillisecondCounter();
     if (message.isNotEmpty() && t - messageTime < 3500)
         return message;
-    if (hoverIndex >= 0 && hoverIndex < kNumParams && t - hoverTime < 2200)
+    if (hoverIndex >= 0 && hoverIndex < kNumParams)
     {
         const auto* raw = processor.params.getRawParameterValue (kParams[hoverIndex].id);
         const float value = raw != nullptr ? raw->load() : kParams[hoverIndex].def;
