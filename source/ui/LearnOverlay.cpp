@@ -8,6 +8,8 @@
 #include "ParamTable.h"
 #include "VelmorProcessor.h"
 
+#include <algorithm>
+
 namespace ui
 {
 namespace
@@ -94,12 +96,83 @@ void LearnOverlay::paint (juce::Graphics& g)
 
 bool LearnOverlay::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
+    auto& learn = processor.midiLearn;
+    if (key == juce::KeyPress::escapeKey)
+    {
+        learn.learn (-1);
+        if (onDone)
+            onDone();
+        return true;
+    }
+    const int picked = learn.learningParameter();
+    if (key.isKeyCode (juce::KeyPress::deleteKey) || key.isKeyCode (juce::KeyPress::backspaceKey))
+    {
+        if (picked >= 0)
+            learn.forget (picked);
+    }
+    else if (key.isKeyCode (juce::KeyPress::tabKey))
+    {
+        const auto& order = layout::parametersInReadingOrder();
+        const int n = (int) order.size();
+        const auto at = std::find (order.begin(), order.end(), picked);
+        int next = key.getModifiers().isShiftDown() ? n - 1 : 0;
+        if (at != order.end())
+            next = ((int) (at - order.begin()) + (key.getModifiers().isShiftDown() ? n - 1 : 1)) % n;
+        learn.learn (order[(size_t) next]);
+    }
+    else
         return false;
-    processor.midiLearn.learn (-1);
-    if (onDone)
-        onDone();
+    repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
     return true;
+}
+
+juce::String LearnOverlay::stateText() const
+{
+    const auto& learn = processor.midiLearn;
+    const int picked = learn.learningParameter();
+    if (picked < 0)
+        return "no control picked";
+    const int controller = learn.controllerFor (picked);
+    return juce::String (kParams[picked].name) + ": move a controller"
+        + (controller >= 0 ? " (now CC " + juce::String (controller) + ")" : juce::String());
+}
+
+namespace
+{
+// The picked control and its controller, read only.
+class LearnState : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit LearnState (const LearnOverlay& o) : layer (o) {}
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return layer.stateText(); }
+    void setValueAsString (const juce::String&) override {}
+
+private:
+    const LearnOverlay& layer;
+};
+
+class LearnAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit LearnAccessibility (LearnOverlay& o)
+        : juce::AccessibilityHandler (o, juce::AccessibilityRole::dialogWindow, {},
+                                      Interfaces { std::make_unique<LearnState> (o) })
+    {
+    }
+    juce::String getTitle() const override { return "MIDI learn"; }
+    juce::String getDescription() const override
+    {
+        return juce::String (LearnOverlay::kBannerTitle) + ". " + LearnOverlay::kBannerHelp;
+    }
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> LearnOverlay::createAccessibilityHandler()
+{
+    return std::make_unique<LearnAccessibility> (*this);
 }
 
 void LearnOverlay::mouseUp (const juce::MouseEvent& e)

@@ -2,7 +2,7 @@
 // MIDI learn on the panel: while it is shown, every control shows the controller it answers to in a badge
 // beside its caption and the display says how learning goes; a click on a control makes it the one the next
 // moved controller is learned for, a right click forgets its controller, and a click away from the controls or
-// Escape ends learning. It lies over the whole panel, in panel units, so the
+// Escape ends learning; the keyboard picks and forgets as well. It lies over the whole panel, in panel units, so the
 // controls' own gestures are untouched while it is hidden.
 
 #include "PanelLayout.h"
@@ -29,12 +29,17 @@ public:
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    // Escape ends learning.
+    // The keyboard: Tab and Shift+Tab pick the next or previous control in the panel's reading order, Delete or
+    // Backspace forgets the picked control's controller, Escape ends learning.
     bool keyPressed (const juce::KeyPress& key) override;
+    // A dialog to a screen reader: its banner, and the picked control with its controller as its value.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    juce::String stateText() const;
 
     // The banner's two lines.
-    static constexpr const char* kBannerTitle = "MIDI LEARN: click a control, move a controller";
-    static constexpr const char* kBannerHelp = "Right click forgets a controller. Escape or a click elsewhere ends.";
+    static constexpr const char* kBannerTitle = "MIDI LEARN: click or Tab to a control, move a controller";
+    static constexpr const char* kBannerHelp =
+        "Right click or Delete forgets a controller. Escape or a click elsewhere ends.";
 
     // Called when a click away from the controls or Escape ends learning.
     std::function<void()> onDone;

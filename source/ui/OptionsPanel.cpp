@@ -46,6 +46,20 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     for (const char* caption : { "LEARN", "FORGET ALL", "SAVE AS DEFAULT" })
         learnButtons.add (new juce::TextButton (caption));
 
+    // A screen reader names each button with its row.
+    for (auto* b : sizeButtons)
+        b->setTitle ("Window size " + b->getButtonText());
+    for (auto* b : qualityButtons)
+        b->setTitle ("Sound quality " + b->getButtonText());
+    for (auto* b : curveButtons)
+        b->setTitle ("Velocity curve " + b->getButtonText());
+    tuningButtons[0]->setTitle ("Load a Scala scale");
+    tuningButtons[1]->setTitle ("Load a keyboard mapping");
+    tuningButtons[2]->setTitle ("Reset the tuning to 12-TET");
+    learnButtons[0]->setTitle ("MIDI learn");
+    learnButtons[1]->setTitle ("Forget all learned controllers");
+    learnButtons[2]->setTitle ("Save the learned controllers as default");
+
     for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle })
     {
         toggle->setColour (juce::ToggleButton::textColourId, palette::text);

@@ -5,7 +5,9 @@
 
 #include "ChoiceBox.h"
 #include "ChorusButtons.h"
+#include "DisplayAccess.h"
 #include "EnvGraph.h"
+#include "FocusOutline.h"
 #include "Keyboard.h"
 #include "LedButton.h"
 #include "Overlay.h"
@@ -30,7 +32,8 @@ class VelmorProcessor;
 class VelmorEditor : public juce::AudioProcessorEditor,
                      public ui::ParamHoverListener,
                      public juce::FileDragAndDropTarget,
-                     public juce::Timer
+                     public juce::Timer,
+                     private juce::KeyListener
 {
 public:
     static constexpr int kPanelWidth = ui::layout::panelWidth;
@@ -106,7 +109,17 @@ public:
     // Where the edit menu opens from, on the screen: the display.
     juce::Rectangle<int> editMenuArea() const;
     void editCommand (int command);
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo; Space presses a focused button or opens a focused list;
+    // Tab with nothing of the panel focused goes to its first control (Shift+Tab: its last).
     bool keyPressed (const juce::KeyPress& key) override;
+
+    // The panel's controls in reading order, as Tab and Shift+Tab walk them and a screen reader lists them:
+    // the preset bar with the display, then the sections' controls (see layout::parametersInReadingOrder) with
+    // the envelope pictures after their sections, then the wheels and the keyboard (the pictures and the
+    // keyboard are listed for a screen reader; Tab passes them by).
+    const std::vector<juce::Component*>& focusOrder() const { return readingOrder; }
+    // Gives the keyboard focus to the first (or last) control that can take it.
+    void focusFirstControl (bool last = false);
 
     void refreshPresetState();
     void updateControlStates();
@@ -159,8 +172,13 @@ public:
     juce::TextButton prevButton { "<" }, nextButton { ">" }, browseButton { "BROWSE" }, saveButton { "SAVE" },
         optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
 
+    ui::DisplayAccess displayAccess;
+    std::unique_ptr<ui::FocusOutline> focusOutline;
+
     std::unique_ptr<ui::Overlay> overlay;
     std::unique_ptr<ui::LearnOverlay> learnOverlay;
+    // Where the keyboard focus was when an overlay or the learn layer opened: it goes back there when it closes.
+    juce::Component::SafePointer<juce::Component> focusBeforeOverlay;
     int learnChanges = -1;                          // the learn map's change count the learn layer shows
     OverlayKind overlayKind = OverlayKind::browser; // kind of the open overlay, when there is one
 
@@ -180,6 +198,14 @@ public:
     int idleTicks = 0;         // timer ticks without a parameter change, for the slow display refresh
 
 private:
+    // The window's keys (the host's or the app's top-level component) reach the panel with nothing focused.
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void takeFocusForOverlay();
+    void giveFocusBack (juce::Component* fallback);
+
+    std::vector<juce::Component*> readingOrder;
+    juce::Component::SafePointer<juce::Component> listenedTopLevel;
+
     void addControl (const ui::layout::ControlRow& row);
     void repaintDisplay();
     void paintDisplay (juce::Graphics& g);

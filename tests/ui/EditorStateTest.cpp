@@ -396,7 +396,8 @@ TEST_F (EditorTest, PresetBarOpensAndTogglesOverlays)
     EXPECT_EQ (overlayTitle (*editor), "SAVE PRESET");
     editor->saveButton.onClick();
     EXPECT_EQ (overlayTitle (*editor), "SAVE PRESET");
-    EXPECT_EQ (editor->content.getNumChildComponents(), 89 + 6 + 7 + 1);
+    // 89 controls, 6 widgets, 7 preset bar buttons, the display's keyboard stop, the focus outline, one overlay.
+    EXPECT_EQ (editor->content.getNumChildComponents(), 89 + 6 + 7 + 2 + 1);
 }
 
 TEST_F (EditorTest, ClicksOnTheLogoAndTheDisplayOpenPanels)
