@@ -20,7 +20,7 @@ done
 packages=(
   build-essential cmake pkg-config
   juce-modules-source fst-dev lv2-dev
-  libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
+  libasound2-dev libjack-jackd2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev libgl-dev
   fonts-liberation
 )
@@ -34,6 +34,8 @@ if [ "$tests" = 1 ]; then
     clang-14 libclang-rt-14-dev libfuzzer-14-dev
     # the house format's check
     clang-format-14
+    # the Standalone's check on JACK: its JACK client, Ctrl+Q sent to its window; screenshots when trying it
+    xdotool imagemagick
   )
 fi
 if [ "$windows" = 1 ]; then

@@ -37,6 +37,8 @@ void VelmorProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     collected.clear();
     midiCollector.removeNextBlockOfMessages (collected, juce::jmax (1, n));
+    if (auto* inbox = externalMidi.load (std::memory_order_acquire))
+        inbox->drainInto (collected, n);
     if (! collected.isEmpty())
         midi.addEvents (collected, 0, n, 0);
 

@@ -8,6 +8,7 @@
 
 #include "EditHistory.h"
 #include "HostAnnouncement.h"
+#include "MidiInbox.h"
 #include "MidiLearn.h"
 #include "ParamTable.h"
 #include "PresetLibrary.h"
@@ -94,6 +95,9 @@ public:
     juce::AudioProcessorValueTreeState params;
     juce::MidiKeyboardState keyboardState;
     juce::MidiMessageCollector midiCollector;
+    // The Standalone's JACK MIDI port, lock-free: the app owns the inbox and hands it to the processor it
+    // runs (message thread); the audio callback empties it. None in a plug-in.
+    std::atomic<MidiInbox*> externalMidi { nullptr };
 
     // Crossing threads as atomics. Any thread to the editor: the sound differs from its preset, and a count
     // that moves when another sound is in place.

@@ -49,6 +49,7 @@ UserSettings readSettingsXml (const juce::XmlElement* xml)
     settings.pressureToLoudness = std::clamp (intAttribute (*xml, "pressureToLoudness", 0), 0, 100);
     settings.timbreToCutoff = std::clamp (intAttribute (*xml, "timbreToCutoff", 24), -48, 48);
     settings.polyPressureDepth = std::clamp (intAttribute (*xml, "polyPressureDepth", 0), 0, 100);
+    settings.tuningFolder = xml->getStringAttribute ("tuningFolder");
     return settings;
 }
 
@@ -80,5 +81,7 @@ bool saveSettings (const UserSettings& settings)
         xml.setAttribute ("timbreToCutoff", settings.timbreToCutoff);
     if (settings.polyPressureDepth != defaults.polyPressureDepth)
         xml.setAttribute ("polyPressureDepth", settings.polyPressureDepth);
+    if (settings.tuningFolder.isNotEmpty()) // written once a tuning file was loaded
+        xml.setAttribute ("tuningFolder", settings.tuningFolder);
     return writeXmlFile (xml, settingsFile());
 }

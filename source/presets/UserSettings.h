@@ -20,6 +20,8 @@ struct UserSettings
     int pressureToLoudness = 0; // percent of a note's loudness that follows its pressure, 0 ... 100
     int timbreToCutoff = 24;    // semitones a full timbre swing (CC 74) moves the filter, -48 ... 48
     int polyPressureDepth = 0;  // percent of polyphonic key pressure that acts, with MPE on or off, 0 ... 100
+
+    juce::String tuningFolder; // where the last tuning file was loaded from; the file chooser starts there
 };
 
 // Reads the settings file. Never fails: a missing or unreadable file or a missing attribute

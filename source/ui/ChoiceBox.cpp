@@ -2,6 +2,8 @@
 #include "Fonts.h"
 #include "HelpTexts.h"
 #include "Palette.h"
+#include "ParamAccessibility.h"
+#include "ParamEdit.h"
 #include "VelmorProcessor.h"
 
 namespace ui
@@ -28,7 +30,52 @@ ChoiceBox::ChoiceBox (VelmorProcessor& p, int paramIndex, ParamHoverListener* li
         if (hover != nullptr)
             hover->paramLearnRequested (index);
     };
+    combo.onFocus = [this]
+    {
+        if (hover != nullptr)
+            hover->paramHovered (index);
+    };
+    combo.processor = &processor;
+    combo.index = index;
+    combo.setTitle (kParams[index].name);
+    combo.setMouseClickGrabsKeyboardFocus (false);
     addAndMakeVisible (combo);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ChoiceBox::createAccessibilityHandler()
+{
+    return createIgnoredAccessibilityHandler (*this);
+}
+
+bool ChoiceBox::List::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::returnKey) || key.isKeyCode (juce::KeyPress::spaceKey))
+    {
+        showPopup();
+        return true;
+    }
+    // Down and right (the next entry in the list) raise the value, as up and right raise every other control's.
+    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
+        return paramEdit::arrowKey (
+            *processor, index,
+            juce::KeyPress (key.isKeyCode (juce::KeyPress::upKey) ? juce::KeyPress::downKey : juce::KeyPress::upKey));
+    return paramEdit::arrowKey (*processor, index, key);
+}
+
+void ChoiceBox::List::focusGained (FocusChangeType cause)
+{
+    juce::ComboBox::focusGained (cause);
+    if (onFocus)
+        onFocus();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ChoiceBox::List::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction (juce::AccessibilityActionType::press, [this] { showPopup(); });
+    actions.addAction (juce::AccessibilityActionType::showMenu, [this] { showPopup(); });
+    return std::make_unique<ParamAccessibilityHandler> (*this, *processor, index, juce::AccessibilityRole::comboBox,
+                                                        std::move (actions));
 }
 
 ChoiceBox::~ChoiceBox()

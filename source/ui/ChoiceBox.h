@@ -21,6 +21,16 @@ public:
         std::function<void()> onLearnRequest;
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseUp (const juce::MouseEvent& e) override;
+        // Up and down, left and right step the choice as the arrow keys step every control; Return or Space
+        // opens the list.
+        bool keyPressed (const juce::KeyPress& key) override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        void focusGained (FocusChangeType cause) override;
+
+        VelmorProcessor* processor = nullptr;
+        int index = -1;
+        std::function<void()> onFocus;
     };
 
     ChoiceBox (VelmorProcessor& processor, int index, ParamHoverListener* hover);
@@ -29,6 +39,8 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    // The box is no stop of its own for the keyboard or a screen reader: its list is.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     const int index;
     List combo;

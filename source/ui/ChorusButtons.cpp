@@ -2,6 +2,8 @@
 #include "Fonts.h"
 #include "Led.h"
 #include "Palette.h"
+#include "ParamAccessibility.h"
+#include "ParamEdit.h"
 #include "VelmorProcessor.h"
 
 namespace ui
@@ -10,7 +12,40 @@ namespace ui
 ChorusButtons::ChorusButtons (VelmorProcessor& p, ParamHoverListener* listener) : processor (p), hover (listener)
 {
     setTooltip ("Juno chorus: I, II, or both for I+II. JX switches to the JX chorus (PG-8X style), then I or II");
+    setTitle (kParams[P::chorus].name);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
     startTimerHz (15);
+}
+
+bool ChorusButtons::keyPressed (const juce::KeyPress& key)
+{
+    const auto c = key.getTextCharacter();
+    if (c >= '1' && c <= '3')
+        press (c - '1');
+    else if (key.isKeyCode (juce::KeyPress::spaceKey) || key.isKeyCode (juce::KeyPress::returnKey))
+        paramEdit::set (processor, P::chorus, (float) ((currentMode() + 1) % 6));
+    else if (! paramEdit::arrowKey (processor, P::chorus, key))
+        return false;
+    if (hover != nullptr)
+        hover->paramHovered (P::chorus);
+    repaint();
+    return true;
+}
+
+void ChorusButtons::focusGained (FocusChangeType)
+{
+    if (hover != nullptr)
+        hover->paramHovered (P::chorus);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ChorusButtons::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction (juce::AccessibilityActionType::press,
+                       [this] { paramEdit::set (processor, P::chorus, (float) ((currentMode() + 1) % 6)); });
+    return std::make_unique<ParamAccessibilityHandler> (*this, processor, P::chorus, juce::AccessibilityRole::comboBox,
+                                                        std::move (actions));
 }
 
 ChorusButtons::~ChorusButtons()

@@ -18,6 +18,11 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    // The keyboard: 1, 2 and 3 press I, II and JX; the arrow keys step through the six modes; Space and Return
+    // go on to the next mode.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType cause) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void timerCallback() override;
 
     // The chorus mode after pressing button b (0 I, 1 II, 2 JX) in mode m.

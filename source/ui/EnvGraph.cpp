@@ -9,6 +9,7 @@ namespace ui
 {
 EnvGraph::EnvGraph (VelmorProcessor& p, int first) : processor (p), firstIndex (first)
 {
+    setTitle (firstIndex == P::e1_a ? "ENV-1 shape" : "ENV-2 shape");
     if (readValues())
         repaint();
     startTimerHz (20);
@@ -80,6 +81,11 @@ juce::Path EnvGraph::curve (juce::Rectangle<float> b, const std::array<float, 4>
         path.lineTo ((float) (xS + u * wR * k), (float) (B - PH * S * std::exp (-3.5 * u)));
     }
     return path;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> EnvGraph::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::image);
 }
 
 void EnvGraph::paint (juce::Graphics& g)

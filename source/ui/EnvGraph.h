@@ -17,6 +17,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void timerCallback() override;
+    // A picture to a screen reader, named after its envelope.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // The drawn curve for the local bounds and four values (attack, decay, sustain, release).
     static juce::Path curve (juce::Rectangle<float> bounds, const std::array<float, 4>& adsr);

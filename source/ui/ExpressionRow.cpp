@@ -26,6 +26,7 @@ ExpressionRow::ExpressionRow()
     mpeToggle.setColour (juce::ToggleButton::tickColourId, palette::lcdText);
     mpeToggle.setTooltip ("MIDI Polyphonic Expression: each note on a channel of its own, with its own bend, "
                           "pressure and timbre (lower zone of 15 channels until the controller configures it)");
+    mpeToggle.setTitle ("MPE");
     addAndMakeVisible (mpeToggle);
 
     setUp (pressureToCutoff, 0, 48, " st", "How far a note's full pressure opens its filter");
@@ -34,8 +35,10 @@ ExpressionRow::ExpressionRow()
     setUp (keyPressure, 0, 100, " %", "How much polyphonic key pressure acts, with MPE on or off");
     const char* captions[] = { "PRESSURE > CUTOFF", "PRESSURE > LEVEL", "TIMBRE > CUTOFF", "KEY PRESSURE" };
     juce::Slider* sliders[] = { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure };
+    const char* titles[] = { "Pressure to cutoff", "Pressure to level", "Timbre to cutoff", "Key pressure" };
     for (int i = 0; i < 4; ++i)
     {
+        sliders[i]->setTitle (titles[i]); // the name screen readers give it
         labels[i].setText (captions[i], juce::dontSendNotification);
         labels[i].setFont (makeFont (10.5f, true));
         labels[i].setColour (juce::Label::textColourId, palette::textDim);

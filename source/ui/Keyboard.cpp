@@ -10,6 +10,7 @@ Keyboard::Keyboard (juce::MidiKeyboardState& keyState) : juce::MidiKeyboardCompo
     setOctaveForMiddleC (4);
     setScrollButtonsVisible (false);
     setWantsKeyboardFocus (false); // the computer keyboard does not play it
+    setTitle ("Keyboard, C2 to C7");
     setVelocity (0.85f, true);
     setMidiChannel (1);
 }

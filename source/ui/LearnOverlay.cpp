@@ -1,3 +1,5 @@
+// The learn layer: badges beside the captions, the banner in the display, and the clicks and keys that pick,
+// forget and end learning.
 #include "LearnOverlay.h"
 
 #include "Fonts.h"
@@ -6,37 +8,52 @@
 #include "ParamTable.h"
 #include "VelmorProcessor.h"
 
+#include <algorithm>
+
 namespace ui
 {
 namespace
 {
-// Where a control's controller is shown: a tag along the top of its place.
-juce::Rectangle<float> tagArea (juce::Rectangle<int> place)
-{
-    const float width = juce::jmax (36.0f, (float) place.getWidth());
-    return { (float) place.getCentreX() - width / 2.0f, (float) place.getY() - 2.0f, width, 14.0f };
-}
-
-// Every control's parameter and place, the chorus buttons (the chorus mode's control) among them.
+// Every control's parameter, kind and place, the chorus buttons (the chorus mode's control, captioned along its
+// top as LED buttons are) among them.
 template <typename Visit>
 void forEachControl (Visit&& visit)
 {
     for (const auto& row : layout::controls())
-        visit (row.parameter, row.place);
-    visit ((int) P::chorus, layout::chorusButtons);
+        visit (row.parameter, row.kind, row.place);
+    visit ((int) P::chorus, layout::ControlKind::led, layout::chorusButtons);
 }
 } // namespace
+
+juce::Rectangle<float> LearnOverlay::badgeArea (layout::ControlKind kind, juce::Rectangle<int> place)
+{
+    // Faders, choice boxes and LED buttons are captioned along their top, knobs along their bottom; a choice
+    // box's badge takes its list, whose value it stands for.
+    constexpr float height = 13.0f, choiceCaption = 13.0f;
+    const auto area = place.toFloat();
+    if (kind == layout::ControlKind::choice)
+        return area.withTrimmedTop (choiceCaption).reduced (1.0f, 2.0f);
+    const float width = juce::jmin (area.getWidth(), 42.0f);
+    const float y = kind == layout::ControlKind::knob ? area.getY() + 1.0f : area.getBottom() - height;
+    return { area.getCentreX() - width / 2.0f, y, width, height };
+}
+
+juce::Rectangle<float> LearnOverlay::bannerArea()
+{
+    return layout::display.toFloat();
+}
 
 LearnOverlay::LearnOverlay (VelmorProcessor& p) : processor (p)
 {
     setInterceptsMouseClicks (true, false);
+    setWantsKeyboardFocus (true);
 }
 
 int LearnOverlay::parameterAt (juce::Point<int> position)
 {
     int found = -1;
     forEachControl (
-        [&] (int parameter, juce::Rectangle<int> place)
+        [&] (int parameter, layout::ControlKind, juce::Rectangle<int> place)
         {
             if (found < 0 && place.contains (position))
                 found = parameter;
@@ -46,28 +63,116 @@ int LearnOverlay::parameterAt (juce::Point<int> position)
 
 void LearnOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (palette::black.withAlpha (0.35f));
+    g.fillAll (palette::black.withAlpha (0.25f));
     const auto& learn = processor.midiLearn;
     const int learning = learn.learningParameter();
-    g.setFont (makeFont (10.5f, true));
+    g.setFont (makeFont (10.0f, true));
     forEachControl (
-        [&] (int parameter, juce::Rectangle<int> place)
+        [&] (int parameter, layout::ControlKind kind, juce::Rectangle<int> place)
         {
             const int controller = learn.controllerFor (parameter);
-            const auto tag = tagArea (place);
+            const auto badge = badgeArea (kind, place);
             const bool target = parameter == learning;
             g.setColour (target ? palette::lcdText : palette::lcd.withAlpha (0.9f));
-            g.fillRoundedRectangle (tag, 3.0f);
+            g.fillRoundedRectangle (badge, 3.0f);
             g.setColour (target ? palette::lcd : palette::lcdText);
             const auto text = target ? juce::String ("MOVE")
                 : controller >= 0    ? "CC " + juce::String (controller)
                                      : juce::String ("-");
-            g.drawText (text, tag, juce::Justification::centred, false);
+            g.drawText (text, badge, juce::Justification::centred, false);
         });
-    g.setColour (palette::text);
+
+    const auto glass = bannerArea();
+    g.setColour (palette::lcd);
+    g.fillRoundedRectangle (glass, 3.0f);
+    g.setColour (palette::lcdText);
     g.setFont (makeFont (13.0f, true));
-    g.drawText ("MIDI LEARN: click a control, move a controller. Right click forgets. Click elsewhere when done.",
-                layout::overlay.withHeight (24).translated (0, -2), juce::Justification::centred, false);
+    g.drawText (kBannerTitle, glass.withTrimmedBottom (glass.getHeight() / 2.0f).reduced (10.0f, 0.0f),
+                juce::Justification::centredLeft, true);
+    g.setFont (makeFont (11.0f, false));
+    g.drawText (kBannerHelp, glass.withTrimmedTop (glass.getHeight() / 2.0f).reduced (10.0f, 0.0f),
+                juce::Justification::centredLeft, true);
+}
+
+bool LearnOverlay::keyPressed (const juce::KeyPress& key)
+{
+    auto& learn = processor.midiLearn;
+    if (key == juce::KeyPress::escapeKey)
+    {
+        learn.learn (-1);
+        if (onDone)
+            onDone();
+        return true;
+    }
+    const int picked = learn.learningParameter();
+    if (key.isKeyCode (juce::KeyPress::deleteKey) || key.isKeyCode (juce::KeyPress::backspaceKey))
+    {
+        if (picked >= 0)
+            learn.forget (picked);
+    }
+    else if (key.isKeyCode (juce::KeyPress::tabKey))
+    {
+        const auto& order = layout::parametersInReadingOrder();
+        const int n = (int) order.size();
+        const auto at = std::find (order.begin(), order.end(), picked);
+        int next = key.getModifiers().isShiftDown() ? n - 1 : 0;
+        if (at != order.end())
+            next = ((int) (at - order.begin()) + (key.getModifiers().isShiftDown() ? n - 1 : 1)) % n;
+        learn.learn (order[(size_t) next]);
+    }
+    else
+        return false;
+    repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+    return true;
+}
+
+juce::String LearnOverlay::stateText() const
+{
+    const auto& learn = processor.midiLearn;
+    const int picked = learn.learningParameter();
+    if (picked < 0)
+        return "no control picked";
+    const int controller = learn.controllerFor (picked);
+    return juce::String (kParams[picked].name) + ": move a controller"
+        + (controller >= 0 ? " (now CC " + juce::String (controller) + ")" : juce::String());
+}
+
+namespace
+{
+// The picked control and its controller, read only.
+class LearnState : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit LearnState (const LearnOverlay& o) : layer (o) {}
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return layer.stateText(); }
+    void setValueAsString (const juce::String&) override {}
+
+private:
+    const LearnOverlay& layer;
+};
+
+class LearnAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit LearnAccessibility (LearnOverlay& o)
+        : juce::AccessibilityHandler (o, juce::AccessibilityRole::dialogWindow, {},
+                                      Interfaces { std::make_unique<LearnState> (o) })
+    {
+    }
+    juce::String getTitle() const override { return "MIDI learn"; }
+    juce::String getDescription() const override
+    {
+        return juce::String (LearnOverlay::kBannerTitle) + ". " + LearnOverlay::kBannerHelp;
+    }
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> LearnOverlay::createAccessibilityHandler()
+{
+    return std::make_unique<LearnAccessibility> (*this);
 }
 
 void LearnOverlay::mouseUp (const juce::MouseEvent& e)

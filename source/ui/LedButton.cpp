@@ -3,6 +3,8 @@
 #include "HelpTexts.h"
 #include "Led.h"
 #include "Palette.h"
+#include "ParamAccessibility.h"
+#include "ParamEdit.h"
 #include "VelmorProcessor.h"
 
 namespace ui
@@ -15,6 +17,34 @@ LedButton::LedButton (VelmorProcessor& p, int paramIndex, ParamHoverListener* li
     if (auto* param = processor.params.getParameter (kParams[index].id))
         attachment = std::make_unique<juce::ButtonParameterAttachment> (*param, *this, nullptr);
     setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index));
+    setTitle (kParams[index].name);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool LedButton::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::spaceKey) || key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        triggerClick();
+        return true;
+    }
+    return paramEdit::arrowKey (processor, index, key);
+}
+
+void LedButton::focusGained (FocusChangeType)
+{
+    if (hover != nullptr)
+        hover->paramHovered (index);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> LedButton::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction (juce::AccessibilityActionType::press, [this] { triggerClick(); });
+    actions.addAction (juce::AccessibilityActionType::toggle, [this] { triggerClick(); });
+    return std::make_unique<ParamAccessibilityHandler> (*this, processor, index, juce::AccessibilityRole::toggleButton,
+                                                        std::move (actions));
 }
 
 LedButton::~LedButton() = default;

@@ -2,15 +2,16 @@
 #include "Fonts.h"
 #include "LibraryFolder.h"
 #include "Palette.h"
+#include "TuningFiles.h"
 #include "UserSettings.h"
 #include "VelmorEditor.h"
 #include "VelmorProcessor.h"
+#include "WindowScale.h"
 
 namespace ui
 {
 namespace
 {
-const int kScales[] = { 75, 90, 100, 115, 125, 150 };
 const int kFactors[] = { 2, 4 };
 
 // Lays out one row of buttons from x: each gets at most its width of what is left of the row, and
@@ -33,7 +34,7 @@ void layoutRow (const Buttons& buttons, int x, int y, int rowWidth, int buttonWi
 
 OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p), editor (e)
 {
-    for (int scale : kScales)
+    for (int scale : windowScale::listed)
         sizeButtons.add (new juce::TextButton (juce::String (scale) + "%"));
     qualityButtons.add (new juce::TextButton ("ECO (2x)"));
     qualityButtons.add (new juce::TextButton ("HIGH (4x)"));
@@ -44,6 +45,20 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
         tuningButtons.add (new juce::TextButton (caption));
     for (const char* caption : { "LEARN", "FORGET ALL", "SAVE AS DEFAULT" })
         learnButtons.add (new juce::TextButton (caption));
+
+    // A screen reader names each button with its row.
+    for (auto* b : sizeButtons)
+        b->setTitle ("Window size " + b->getButtonText());
+    for (auto* b : qualityButtons)
+        b->setTitle ("Sound quality " + b->getButtonText());
+    for (auto* b : curveButtons)
+        b->setTitle ("Velocity curve " + b->getButtonText());
+    tuningButtons[0]->setTitle ("Load a Scala scale");
+    tuningButtons[1]->setTitle ("Load a keyboard mapping");
+    tuningButtons[2]->setTitle ("Reset the tuning to 12-TET");
+    learnButtons[0]->setTitle ("MIDI learn");
+    learnButtons[1]->setTitle ("Forget all learned controllers");
+    learnButtons[2]->setTitle ("Save the learned controllers as default");
 
     for (auto* toggle : { &chorusNoiseToggle, &tooltipsToggle, &aftertouchToggle })
     {
@@ -61,7 +76,7 @@ OptionsPanel::OptionsPanel (VelmorProcessor& p, VelmorEditor& e) : processor (p)
     expression.onChange = [this] (const std::function<void (UserSettings&)>& change) { applyChange (change); };
 
     for (int i = 0; i < sizeButtons.size(); ++i)
-        sizeButtons[i]->onClick = [this, scale = kScales[i]]
+        sizeButtons[i]->onClick = [this, scale = windowScale::listed[i]]
         {
             auto stored = processor.settings;
             stored.uiScale = scale;
@@ -130,7 +145,7 @@ OptionsPanel::~OptionsPanel() = default;
 
 void OptionsPanel::chooseTuningFile (const juce::String& title, const juce::String& patterns)
 {
-    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, true);
+    chooser = std::make_unique<juce::FileChooser> (title, tuningChooserFolder (processor), patterns, true);
     const int modes = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     chooser->launchAsync (modes,
                           [safe = juce::Component::SafePointer<OptionsPanel> (this)] (const juce::FileChooser& fc)
@@ -142,20 +157,24 @@ void OptionsPanel::chooseTuningFile (const juce::String& title, const juce::Stri
 
 void OptionsPanel::loadTuningFile (const juce::File& file)
 {
-    const auto error = processor.tuning.loadFile (file);
-    if (error.isEmpty())
-        showTuning();
-    else
-    {
-        tuningStatus = error;
-        repaint();
-    }
+    tuningStatus = ui::loadTuningFile (processor, file).text();
+    repaint();
 }
 
 void OptionsPanel::showTuning()
 {
     tuningStatus = processor.tuning.description();
     repaint();
+}
+
+juce::String OptionsPanel::windowSizeText() const
+{
+    const juce::String remembered ("Window size is remembered for all projects.");
+    const int stored = processor.settings.uiScale, shown = editor.shownScale();
+    if (shown == stored)
+        return remembered;
+    return remembered + "  " + juce::String (stored) + "% is larger than this display: shown at " + juce::String (shown)
+        + "%.";
 }
 
 void OptionsPanel::applyChange (const std::function<void (UserSettings&)>& change)
@@ -196,8 +215,7 @@ void OptionsPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.5f, false));
-    g.drawText ("Window size is remembered for all projects.", 268, 104, 600, 16, juce::Justification::centredLeft,
-                true);
+    g.drawText (windowSizeText(), 268, 104, 1000, 16, juce::Justification::centredLeft, true);
     g.drawText (
         "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.", 268,
         160, 800, 16, juce::Justification::centredLeft, true);

@@ -45,13 +45,17 @@ public:
     juce::ToggleButton aftertouchToggle { "Aftertouch acts with the mod wheel" };
     ExpressionRow expression; // MPE and the amounts of per-note expression
 
-    // Loads a .scl or .kbm file into the session's tuning; the row then shows the tuning, or why the file was
-    // not loaded.
+    // Loads a .scl or .kbm file into the session's tuning; the row then shows the tuning, after a refusal with
+    // the reason the file was not loaded.
     void loadTuningFile (const juce::File& file);
     // Shows the session's tuning under the tuning row.
     void showTuning();
-    // The text under the tuning row: the tuning's description, or the last load's error.
+    // The text under the tuning row: the tuning's description, after a refused load with its reason.
     juce::String tuningText() const { return tuningStatus; }
+
+    // The line under the window sizes: they are remembered, and the stored one shown smaller where it does not
+    // fit the display.
+    juce::String windowSizeText() const;
 
     DesktopActions desktop = DesktopActions::system();
 

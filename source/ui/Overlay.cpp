@@ -1,3 +1,4 @@
+// The overlay panels' common keys, focus, accessibility and drawing.
 #include "Overlay.h"
 #include "Fonts.h"
 #include "Palette.h"
@@ -6,7 +7,14 @@ namespace ui
 {
 Overlay::Overlay()
 {
-    setWantsKeyboardFocus (true);
+    // Focus given to the overlay goes on to its first control, and Tab stays among its controls.
+    setWantsKeyboardFocus (false);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Overlay::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }
 
 Overlay::~Overlay() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the editor's overlay panels (preset browser, save dialog, options, about): a close
-// request the editor wires up, closing by Escape, and the common panel drawing.
+// request the editor wires up, closing by Escape, the keyboard's focus kept within it while it is open (Tab
+// and Shift+Tab walk its own controls), a dialog to a screen reader, and the common panel drawing.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +17,8 @@ public:
 
     // Escape asks the owner to close the overlay; other keys travel on to the parents.
     bool keyPressed (const juce::KeyPress& key) override;
+    // A dialog window named by the overlay's title (Component::setTitle).
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Veil, panel and title bar for the overlay's local bounds; every overlay paints this first.
     void drawPanel (juce::Graphics& g, const juce::String& title);

@@ -3,6 +3,8 @@
 #include "Palette.h"
 #include "ParamTable.h"
 
+#include <algorithm>
+
 namespace ui::layout
 {
 const std::vector<Section>& sections()
@@ -155,5 +157,22 @@ const std::vector<ControlRow>& controls()
         { P::mod_vcf, knob, S::control, { 126, 730, 48, 62 } },
     };
     return table;
+}
+
+const std::vector<int>& parametersInReadingOrder()
+{
+    static const std::vector<int> order = []
+    {
+        std::vector<int> list;
+        for (const auto& row : controls())
+        {
+            if (row.section == SectionId::chorus && (list.empty() || list.back() != (int) P::chorus)
+                && std::find (list.begin(), list.end(), (int) P::chorus) == list.end())
+                list.push_back (P::chorus);
+            list.push_back (row.parameter);
+        }
+        return list;
+    }();
+    return order;
 }
 } // namespace ui::layout

@@ -69,6 +69,10 @@ struct ControlRow
 // Every parameter control of the panel, section by section.
 const std::vector<ControlRow>& controls();
 
+// The parameters in the panel's reading order, as the keyboard and a screen reader walk them: section by
+// section as controls() lists them, the chorus mode's buttons first in the chorus section.
+const std::vector<int>& parametersInReadingOrder();
+
 // The widgets that are not one parameter's control.
 inline const juce::Rectangle<int> chorusButtons { 511, 552, 90, 50 };
 inline const juce::Rectangle<int> env1Graph { 936, 322, 88, 110 };

@@ -2,6 +2,8 @@
 #include "Fonts.h"
 #include "HelpTexts.h"
 #include "Palette.h"
+#include "ParamAccessibility.h"
+#include "ParamEdit.h"
 #include "VelmorProcessor.h"
 
 namespace ui
@@ -43,6 +45,36 @@ ParamSlider::ParamSlider (VelmorProcessor& p, int paramIndex, bool isRotary, Par
 
     setTooltip (juce::String (kParams[index].name) + "\n" + helpText (index)
                 + "\nDrag (Ctrl/Alt = fine), double-click = type a value, right-click = reset");
+
+    // Reached by Tab, not by a click: a mouse player never sees a focus outline.
+    setTitle (kParams[index].name);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool ParamSlider::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::returnKey) && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        openValueEditor();
+        return true;
+    }
+    if (! paramEdit::arrowKey (processor, index, key))
+        return false;
+    if (hover != nullptr)
+        hover->paramHovered (index);
+    return true;
+}
+
+void ParamSlider::focusGained (FocusChangeType)
+{
+    if (hover != nullptr)
+        hover->paramHovered (index);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ParamSlider::createAccessibilityHandler()
+{
+    return std::make_unique<ParamAccessibilityHandler> (*this, processor, index, juce::AccessibilityRole::slider);
 }
 
 ParamSlider::~ParamSlider() = default;

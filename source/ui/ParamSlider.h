@@ -22,6 +22,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void valueChanged() override;
+    // Arrow keys step the value (Shift, Ctrl or Alt: fine steps), Return types one.
+    bool keyPressed (const juce::KeyPress& key) override;
+    // Reached by the keyboard: the display shows it as when the mouse rests on it.
+    void focusGained (FocusChangeType cause) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Opens the typed value editor, as a double click does.
     void openValueEditor();

@@ -31,6 +31,10 @@ PresetBrowser::PresetBrowser (VelmorProcessor& p, VelmorEditor& e) : processor (
     }
 
     searchBox.setTextToShowWhenEmpty ("Search presets...", palette::textDim);
+    searchBox.setTitle ("Search presets");
+    bankList.setTitle ("Banks");
+    categoryList.setTitle ("Categories");
+    presetList.setTitle ("Presets");
     searchBox.setText (editor.browserSearch, false);
     searchBox.setFont (makeFont (13.0f, false));
     // Escape travels on to the browser, which closes.
@@ -284,6 +288,24 @@ void PresetBrowser::deleteSaveDialogs()
 int PresetBrowser::BankModel::getNumRows()
 {
     return browser->bankItems.size();
+}
+
+juce::String PresetBrowser::BankModel::getNameForRow (int row)
+{
+    return browser->bankItems[row];
+}
+
+juce::String PresetBrowser::CatModel::getNameForRow (int row)
+{
+    return browser->categoryItems[row];
+}
+
+juce::String PresetBrowser::PresetModel::getNameForRow (int row)
+{
+    if (! juce::isPositiveAndBelow (row, (int) browser->presetRows.size()))
+        return {};
+    const auto& preset = browser->processor.library[browser->presetRows[(size_t) row]];
+    return preset.name + (browser->processor.library.isFavourite (preset) ? ", favourite" : "");
 }
 
 void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)

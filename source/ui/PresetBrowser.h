@@ -62,6 +62,7 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
         void selectedRowsChanged (int lastRowSelected) override;
+        juce::String getNameForRow (int row) override; // for a screen reader
         PresetBrowser* browser;
     };
 
@@ -71,6 +72,7 @@ public:
         int getNumRows() override;
         void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
         void selectedRowsChanged (int lastRowSelected) override;
+        juce::String getNameForRow (int row) override;
         PresetBrowser* browser;
     };
 
@@ -83,6 +85,7 @@ public:
         void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
         void listBoxItemDoubleClicked (int row, const juce::MouseEvent& e) override;
         void returnKeyPressed (int lastRowSelected) override;
+        juce::String getNameForRow (int row) override;
         PresetBrowser* browser;
     };
 

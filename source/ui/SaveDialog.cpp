@@ -9,6 +9,9 @@ namespace ui
 SaveDialog::SaveDialog (VelmorProcessor& p, std::function<void (bool)> done) : processor (p), onDone (std::move (done))
 {
     nameEditor.setText (processor.presetName, false);
+    nameEditor.setTitle ("Preset name");
+    categoryBox.setTitle ("Category");
+    bankBox.setTitle ("User bank");
     nameEditor.setFont (makeFont (14.0f, false));
     // Return saves (below); Escape travels on to the owner.
     nameEditor.setEscapeAndReturnKeysConsumed (false);

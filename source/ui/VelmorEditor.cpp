@@ -1,11 +1,14 @@
 #include "VelmorEditor.h"
 #include "AboutPanel.h"
+#include "AudioOutputReport.h"
 #include "LibraryFolder.h"
 #include "OptionsPanel.h"
 #include "Palette.h"
 #include "PresetBrowser.h"
 #include "SaveDialog.h"
+#include "TuningFiles.h"
 #include "VelmorProcessor.h"
+#include "WindowScale.h"
 
 #include <cmath>
 
@@ -98,9 +101,70 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p) : juce::AudioProcessorEditor (p)
     if (processor.settings.tooltips)
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
 
+    // The keyboard and screen readers: the preset bar's names, the display, the reading order.
+    prevButton.setTitle ("Previous preset");
+    nextButton.setTitle ("Next preset");
+    favButton.setTitle ("Favourite");
+    browseButton.setTitle ("Browse presets");
+    saveButton.setTitle ("Save preset");
+    optionsButton.setTitle ("Options");
+    aboutButton.setTitle ("About");
+    displayAccess.text = [this]
+    {
+        const auto counter = displayCounter();
+        const auto status = displayStatus();
+        return processor.presetBank + " / " + processor.presetCategory + ", " + processor.presetName
+            + (processor.modified.load() ? " (modified)" : "") + (counter.isNotEmpty() ? ", " + counter : "")
+            + (status.isNotEmpty() ? ". " + status : "");
+    };
+    displayAccess.press = [this] { panelClicked (ui::layout::display.getCentre()); };
+    displayAccess.menu = [this] { showEditMenu(); };
+    content.addAndMakeVisible (displayAccess);
+    displayAccess.setBounds (ui::layout::display);
+
+    readingOrder = { &prevButton,   &nextButton, &displayAccess, &favButton,
+                     &browseButton, &saveButton, &optionsButton, &aboutButton };
+    // The envelope pictures after their sections' controls, the keyboard last: a screen reader lists them
+    // there; Tab passes them by.
+    const auto lastOf = [] (ui::layout::SectionId section)
+    {
+        int last = -1;
+        for (const auto& row : ui::layout::controls())
+            if (row.section == section)
+                last = row.parameter;
+        return last;
+    };
+    const int env1Last = lastOf (ui::layout::SectionId::env1), env2Last = lastOf (ui::layout::SectionId::env2);
+    for (int parameter : ui::layout::parametersInReadingOrder())
+    {
+        readingOrder.push_back (parameter == P::chorus ? chorusButtons.get() : controlFor (parameter));
+        if (parameter == env1Last)
+            readingOrder.push_back (env1Graph.get());
+        if (parameter == env2Last)
+            readingOrder.push_back (env2Graph.get());
+    }
+    readingOrder.push_back (pitchWheel.get());
+    readingOrder.push_back (modWheel.get());
+    readingOrder.push_back (keyboard.get());
+    for (size_t i = 0; i < readingOrder.size(); ++i)
+    {
+        readingOrder[i]->setExplicitFocusOrder ((int) i + 1);
+        if (auto* button = dynamic_cast<juce::Button*> (readingOrder[i]))
+            button->setMouseClickGrabsKeyboardFocus (false);
+    }
+    content.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    focusOutline = std::make_unique<ui::FocusOutline> (content);
+    content.addChildComponent (*focusOutline);
+
     refreshPresetState();
 
-    setResizeLimits (kPanelWidth * 6 / 10, kPanelHeight * 6 / 10, kPanelWidth * 2, kPanelHeight * 2);
+    usableArea = [this]() -> juce::Rectangle<int>
+    {
+        if (getPeer() == nullptr)
+            return {};
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+        return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    };
     getConstrainer()->setFixedAspectRatio ((double) kPanelWidth / (double) kPanelHeight);
     setResizable (true, true);
     setScale (processor.settings.uiScale);
@@ -113,6 +177,8 @@ VelmorEditor::VelmorEditor (VelmorProcessor& p) : juce::AudioProcessorEditor (p)
 VelmorEditor::~VelmorEditor()
 {
     stopTimer();
+    if (listenedTopLevel != nullptr)
+        listenedTopLevel->removeKeyListener (this);
     overlay.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
@@ -155,46 +221,117 @@ void VelmorEditor::resized()
     if (settingScale)
         return;
 
-    // A drag of the corner is saved once, by the timer, after the last change.
+    // The size asked for, as the window gives it: nothing changed (a shown scale that fits the display is not
+    // the player's choice).
     const int percent = (int) std::lround (s * 100.0f);
-    if (percent != processor.settings.uiScale)
-    {
-        pendingScale = percent;
-        saveCountdown = 20;
-    }
+    if (percent == scaleShown)
+        return;
+    // A drag of the corner is saved once, by the timer, after the last change.
+    scaleShown = percent;
+    pendingScale = percent != processor.settings.uiScale ? percent : 0;
+    saveCountdown = 20;
 }
 
 void VelmorEditor::setScale (int percent)
 {
-    percent = juce::jlimit (60, 200, percent);
-    const double s = percent / 100.0;
-    settingScale = true;
-    content.setTransform (juce::AffineTransform::scale ((float) s));
-    setSize ((int) std::lround (kPanelWidth * s), (int) std::lround (kPanelHeight * s));
-    settingScale = false;
+    percent = juce::jlimit (ui::windowScale::minimum, ui::windowScale::maximum, percent);
     pendingScale = 0;
     if (percent != processor.settings.uiScale)
     {
         processor.settings.uiScale = percent;
         saveSettings (processor.settings);
     }
+    fitToDisplay();
+}
+
+void VelmorEditor::fitToDisplay()
+{
+    const auto area = usableArea ? usableArea() : juce::Rectangle<int>();
+    const int percent = ui::windowScale::shownScale (processor.settings.uiScale, area);
+    // A corner drag stops at the largest size that fits.
+    int largest = ui::windowScale::maximum;
+    if (! area.isEmpty())
+        largest = juce::jmax (percent, ui::windowScale::shownScale (ui::windowScale::maximum, area));
+    const auto smallest = ui::windowScale::panelSize (ui::windowScale::minimum);
+    const auto biggest = ui::windowScale::panelSize (largest);
+    // New limits resize the editor themselves: neither they nor the size set here are the player's drag.
+    settingScale = true;
+    pendingScale = 0;
+    setResizeLimits (smallest.getWidth(), smallest.getHeight(), biggest.getWidth(), biggest.getHeight());
+
+    const auto size = ui::windowScale::panelSize (percent);
+    scaleShown = percent;
+    content.setTransform (juce::AffineTransform::scale ((float) percent / 100.0f));
+    setSize (size.getWidth(), size.getHeight());
+    settingScale = false;
+    if (overlay != nullptr)
+        overlay->repaint();
+}
+
+void VelmorEditor::parentHierarchyChanged()
+{
+    // The window's keys: Tab reaches the panel from a window with nothing of it focused.
+    auto* top = getTopLevelComponent();
+    if (top != listenedTopLevel.getComponent())
+    {
+        if (listenedTopLevel != nullptr)
+            listenedTopLevel->removeKeyListener (this);
+        listenedTopLevel = top != this ? top : nullptr;
+        if (listenedTopLevel != nullptr)
+            listenedTopLevel->addKeyListener (this);
+    }
+
+    // On a display now (a host's window or the app's): the stored size may not fit there.
+    const bool onScreen = getPeer() != nullptr;
+    if (onScreen && ! wasOnScreen)
+        fitToDisplay();
+    wasOnScreen = onScreen;
 }
 
 //==============================================================================
 ui::Overlay* VelmorEditor::createOverlay (OverlayKind kind)
 {
+    ui::Overlay* overlay = nullptr;
     switch (kind)
     {
-        case OverlayKind::browser: return new ui::PresetBrowser (processor, *this);
-        case OverlayKind::save: return new ui::SaveDialog (processor, [this] (bool saved) { saveFinished (saved); });
-        case OverlayKind::options: return new ui::OptionsPanel (processor, *this);
-        case OverlayKind::about: return new ui::AboutPanel();
+        case OverlayKind::browser: overlay = new ui::PresetBrowser (processor, *this); break;
+        case OverlayKind::save:
+            overlay = new ui::SaveDialog (processor, [this] (bool saved) { saveFinished (saved); });
+            break;
+        case OverlayKind::options: overlay = new ui::OptionsPanel (processor, *this); break;
+        case OverlayKind::about: overlay = new ui::AboutPanel(); break;
     }
-    return nullptr;
+    if (overlay != nullptr)
+        overlay->setTitle (kind == OverlayKind::browser       ? "Preset browser"
+                               : kind == OverlayKind::save    ? "Save preset"
+                               : kind == OverlayKind::options ? "Options"
+                                                              : "About");
+    return overlay;
+}
+
+void VelmorEditor::takeFocusForOverlay()
+{
+    // Kept from before the first of several overlays opened one after the other.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool inOpenOverlay = (overlay != nullptr && overlay->isParentOf (focused))
+        || (learnOverlay != nullptr && (learnOverlay.get() == focused || learnOverlay->isParentOf (focused)));
+    if (focused != nullptr && isParentOf (focused) && ! inOpenOverlay)
+        focusBeforeOverlay = focused;
+}
+
+void VelmorEditor::giveFocusBack (juce::Component* fallback)
+{
+    auto* target = focusBeforeOverlay.getComponent();
+    if (target == nullptr || ! target->isShowing() || ! target->isEnabled())
+        target = fallback;
+    focusBeforeOverlay = nullptr;
+    if (target != nullptr && target->isShowing())
+        target->grabKeyboardFocus();
 }
 
 void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
 {
+    takeFocusForOverlay();
     overlay.reset();
     overlay.reset (newOverlay);
     if (newOverlay == nullptr)
@@ -212,13 +349,30 @@ void VelmorEditor::showOverlay (ui::Overlay* newOverlay)
     };
     content.addAndMakeVisible (newOverlay);
     newOverlay->setBounds (ui::layout::overlay);
+    if (hoverIndex >= 0 && ! hoverHolds())
+    {
+        hoverIndex = -1;
+        repaintDisplay();
+    }
     newOverlay->grabKeyboardFocus();
 }
 
 void VelmorEditor::closeOverlay()
 {
+    const bool hadFocus = overlay != nullptr && overlay->hasKeyboardFocus (true);
     overlay.reset();
     content.repaint();
+    if (! hadFocus)
+        return;
+    juce::Component* opener = &browseButton;
+    switch (overlayKind)
+    {
+        case OverlayKind::browser: break;
+        case OverlayKind::save: opener = &saveButton; break;
+        case OverlayKind::options: opener = &optionsButton; break;
+        case OverlayKind::about: opener = &aboutButton; break;
+    }
+    giveFocusBack (opener);
 }
 
 void VelmorEditor::toggleOverlay (OverlayKind kind)
@@ -254,6 +408,8 @@ void VelmorEditor::panelClicked (juce::Point<int> position, juce::ModifierKeys m
         showOverlay (createOverlay (OverlayKind::about));
         overlayKind = OverlayKind::about;
     }
+    else if (ui::layout::display.contains (position) && ui::audioOutputReport().silent())
+        ui::audioOutputReport().showSettings();
     else if (ui::layout::display.contains (position))
     {
         showOverlay (createOverlay (OverlayKind::browser));
@@ -267,12 +423,16 @@ void VelmorEditor::setLearnMode (bool on)
     if (! on)
     {
         processor.midiLearn.learn (-1);
+        const bool hadFocus = learnOverlay != nullptr && learnOverlay->hasKeyboardFocus (true);
         learnOverlay.reset();
+        if (hadFocus)
+            giveFocusBack (&optionsButton);
         return;
     }
     if (learnOverlay != nullptr)
         return;
     closeOverlay();
+    takeFocusForOverlay();
     learnOverlay = std::make_unique<ui::LearnOverlay> (processor);
     learnOverlay->onDone = [this]
     {
@@ -283,8 +443,11 @@ void VelmorEditor::setLearnMode (bool on)
                     safe->setLearnMode (false);
             });
     };
+    hoverIndex = -1;
+    repaintDisplay();
     content.addAndMakeVisible (*learnOverlay);
     learnOverlay->setBounds (0, 0, kPanelWidth, kPanelHeight);
+    learnOverlay->grabKeyboardFocus();
     learnChanges = processor.midiLearn.changeCount();
 }
 
@@ -309,12 +472,17 @@ void VelmorEditor::showEditMenu()
     menu.addSeparator();
     menu.addItem (copyToBCommand, "Copy to B", ! history.isShowingB());
     menu.addItem (compareCommand, "Compare A/B", true, history.isShowingB());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (editMenuArea()),
                         [safe = juce::Component::SafePointer<VelmorEditor> (this)] (int command)
                         {
                             if (safe != nullptr)
                                 safe->editCommand (command);
                         });
+}
+
+juce::Rectangle<int> VelmorEditor::editMenuArea() const
+{
+    return content.localAreaToGlobal (ui::layout::display);
 }
 
 void VelmorEditor::editCommand (int command)
@@ -340,9 +508,59 @@ void VelmorEditor::editCommand (int command)
     repaintDisplay();
 }
 
+void VelmorEditor::focusFirstControl (bool last)
+{
+    const auto take = [] (juce::Component* c)
+    {
+        // The envelope pictures and the keyboard take no focus; a choice box's list does.
+        const bool focusable = c->getWantsKeyboardFocus() || dynamic_cast<ui::ChoiceBox*> (c) != nullptr;
+        if (! focusable || ! c->isShowing() || ! c->isEnabled())
+            return false;
+        c->grabKeyboardFocus();
+        return c->hasKeyboardFocus (true);
+    };
+    if (last)
+    {
+        for (auto it = readingOrder.rbegin(); it != readingOrder.rend(); ++it)
+            if (take (*it))
+                return;
+    }
+    else
+    {
+        for (auto* c : readingOrder)
+            if (take (c))
+                return;
+    }
+}
+
+bool VelmorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (! key.isKeyCode (juce::KeyPress::tabKey) || content.hasKeyboardFocus (true))
+        return false;
+    focusFirstControl (key.getModifiers().isShiftDown());
+    return true;
+}
+
 bool VelmorEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! content.hasKeyboardFocus (true))
+        return keyPressed (key, this);
+    if (key.isKeyCode (juce::KeyPress::spaceKey) && ! mods.isAnyModifierKeyDown() && isParentOf (focused))
+    {
+        // The framework's buttons take Return only, its lists Return and the arrows.
+        if (auto* button = dynamic_cast<juce::Button*> (focused))
+        {
+            button->triggerClick();
+            return true;
+        }
+        if (auto* list = dynamic_cast<juce::ComboBox*> (focused))
+        {
+            list->showPopup();
+            return true;
+        }
+    }
     const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
     if (! mods.isCommandDown())
         return false;
@@ -358,9 +576,18 @@ bool VelmorEditor::keyPressed (const juce::KeyPress& key)
 void VelmorEditor::paramHovered (int32_t index)
 {
     hoverIndex = index;
-    hoverTime = now();
     message.clear();
     repaintDisplay();
+}
+
+bool VelmorEditor::hoverHolds() const
+{
+    const auto* control = hoverIndex == P::chorus ? chorusButtons.get() : controlFor (hoverIndex);
+    // Over it where the pointer is now, dragging it from there, or moving it with the keyboard.
+    if (control == nullptr || learnOverlay != nullptr
+        || ! (control->isMouseOver (true) || control->isMouseButtonDown (true) || control->hasKeyboardFocus (true)))
+        return false;
+    return overlay == nullptr || ! overlay->getBounds().intersects (control->getBounds());
 }
 
 void VelmorEditor::repaintDisplay()
@@ -474,6 +701,18 @@ void VelmorEditor::timerCallback()
             overlay->repaint();
     }
 
+    if (hoverIndex >= 0 && ! hoverHolds())
+    {
+        hoverIndex = -1;
+        repaintDisplay();
+    }
+
+    if (const bool silent = ui::audioOutputReport().silent(); silent != outputSilent)
+    {
+        outputSilent = silent;
+        repaintDisplay();
+    }
+
     if (processor.presetSerial.load() != lastSerial)
         refreshPresetState();
 
@@ -522,8 +761,8 @@ void VelmorEditor::filesDropped (const juce::StringArray& dropped, int, int)
             files.add (path);
             continue;
         }
-        const auto error = processor.tuning.loadFile (file);
-        tuningMessage = error.isEmpty() ? "TUNING " + processor.tuning.description() : error;
+        const auto load = ui::loadTuningFile (processor, file);
+        tuningMessage = load.error.isEmpty() ? "TUNING " + load.inForce : load.text();
     }
     if (auto* options = dynamic_cast<ui::OptionsPanel*> (overlay.get()))
         options->showTuning();

@@ -1,5 +1,6 @@
 // Painting of the panel: body, wooden cheeks, header with logo and display, section strips.
 #include "VelmorEditor.h"
+#include "AudioOutputReport.h"
 #include "Fonts.h"
 #include "Palette.h"
 #include "VelmorProcessor.h"
@@ -163,17 +164,20 @@ juce::String VelmorEditor::displayCounter() const
 
 juce::String VelmorEditor::displayStatus() const
 {
-    // A result message wins over the hover read-out; both are timed.
+    // A result message (timed) wins over the hover read-out (while the mouse rests on the control), both over
+    // the Standalone's missing output.
     const uint32_t t = juce::Time::getMillisecondCounter();
     if (message.isNotEmpty() && t - messageTime < 3500)
         return message;
-    if (hoverIndex >= 0 && hoverIndex < kNumParams && t - hoverTime < 2200)
+    if (hoverIndex >= 0 && hoverIndex < kNumParams)
     {
         const auto* raw = processor.params.getRawParameterValue (kParams[hoverIndex].id);
         const float value = raw != nullptr ? raw->load() : kParams[hoverIndex].def;
         return juce::String (kParams[hoverIndex].name).toUpperCase() + "  "
             + juce::String (formatParamValue (hoverIndex, value));
     }
+    if (ui::audioOutputReport().silent())
+        return kNoOutputText;
     return {};
 }
 

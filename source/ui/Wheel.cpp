@@ -9,7 +9,73 @@ namespace ui
 Wheel::Wheel (VelmorProcessor& p, bool pitch) : processor (p), isPitch (pitch)
 {
     setTooltip (isPitch ? "Pitch bend (springs back)" : "Modulation wheel (vibrato / filter wah, see MW VIB / MW VCF)");
+    setTitle (isPitch ? "Pitch bend wheel" : "Modulation wheel");
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
     startTimerHz (30);
+}
+
+namespace
+{
+// The wheel's position for an accessibility client, set as the player moves it.
+class WheelValue : public juce::AccessibilityValueInterface
+{
+public:
+    explicit WheelValue (Wheel& w) : wheel (w) {}
+
+    bool isReadOnly() const override { return false; }
+    double getCurrentValue() const override { return wheel.value; }
+    juce::String getCurrentValueAsString() const override { return wheel.valueText(); }
+    void setValue (double v) override { wheel.send ((float) juce::jlimit (wheel.isPitch ? -1.0 : 0.0, 1.0, v)); }
+    void setValueAsString (const juce::String& text) override
+    {
+        setValue (text.retainCharacters ("-+0123456789.").getDoubleValue() / 100.0);
+    }
+    AccessibleValueRange getRange() const override { return { { wheel.isPitch ? -1.0 : 0.0, 1.0 }, 0.125 }; }
+
+private:
+    Wheel& wheel;
+};
+} // namespace
+
+juce::String Wheel::valueText() const
+{
+    const int percent = (int) std::lround (value * 100.0f);
+    if (isPitch && percent == 0)
+        return "centre";
+    return (isPitch && percent > 0 ? "+" : "") + juce::String (percent) + " %";
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Wheel::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::slider, juce::AccessibilityActions {},
+        juce::AccessibilityHandler::Interfaces { std::make_unique<WheelValue> (*this) });
+}
+
+bool Wheel::keyPressed (const juce::KeyPress& key)
+{
+    const bool up = key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::rightKey);
+    const bool down = key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::leftKey);
+    if (! up && ! down)
+        return false;
+    const auto mods = key.getModifiers();
+    const float step = (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()) ? 1.0f / 64.0f : 1.0f / 8.0f;
+    send (juce::jlimit (isPitch ? -1.0f : 0.0f, 1.0f, value + (up ? step : -step)));
+    return true;
+}
+
+bool Wheel::keyStateChanged (bool isKeyDown)
+{
+    using K = juce::KeyPress;
+    const bool arrowHeld = K::isKeyCurrentlyDown (K::upKey) || K::isKeyCurrentlyDown (K::downKey)
+        || K::isKeyCurrentlyDown (K::leftKey) || K::isKeyCurrentlyDown (K::rightKey);
+    if (isPitch && ! isKeyDown && ! arrowHeld && value != 0.0f)
+    {
+        send (0.0f);
+        return true;
+    }
+    return false;
 }
 
 Wheel::~Wheel()

@@ -22,6 +22,14 @@ public:
 
     // Sets the wheel to v and posts the matching MIDI message.
     void send (float v);
+    // Up and down move the wheel by an eighth of its travel (Shift, Ctrl or Alt: a sixty-fourth); the pitch
+    // wheel springs back to the centre when the key is let go, as it does when the mouse lets go.
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    // The wheel's position as a screen reader tells it: the bend in percent of its range either way, the
+    // modulation in percent.
+    juce::String valueText() const;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     VelmorProcessor& processor;
     const bool isPitch;

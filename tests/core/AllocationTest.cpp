@@ -1,5 +1,6 @@
-// Proves that the audio callback allocates nothing in steady state: stereo output, no incoming MIDI; and that
-// Bank Select and Program Change are recorded without allocating.
+// Proves that the audio callback allocates nothing in steady state: stereo output, no incoming MIDI; that
+// Bank Select and Program Change are recorded without allocating, and that the Standalone's MIDI inbox is read
+// without allocating.
 #include "ProcessorTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -62,5 +63,33 @@ TEST (AudioCallback, RecordsBankSelectAndProgramChangeWithoutAllocating)
     EXPECT_TRUE (p.programChanges.applyPending());
     EXPECT_EQ (p.presetBank, "JX Tones");
     EXPECT_EQ (p.currentPreset, p.hostPrograms.presetOfProgram (168 + 128 + 9));
+}
+
+TEST (AudioCallback, ReadsTheMidiInboxWithoutAllocating)
+{
+    VelmorProcessor p;
+    prepareAtDefaults (p, 64);
+    MidiInbox inbox;
+    p.externalMidi.store (&inbox);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    const uint8_t notes[][3] = { { 0x90, 60, 100 }, { 0x90, 64, 90 }, { 0x80, 60, 0 }, { 0xb0, 1, 30 } };
+    const auto fill = [&inbox, &notes]
+    {
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE (inbox.push (notes[i], 3, 8 * i));
+    };
+    fill();
+    p.processBlock (buffer, midi);
+
+    allocationCounter::start();
+    for (int i = 0; i < 20; ++i)
+    {
+        fill();
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (allocationCounter::stop(), 0);
+    EXPECT_GT (p.uiActiveVoices.load(), 0);
 }
 #endif

@@ -177,3 +177,17 @@ TEST_F (UserSettingsTest, ExpressionSettingsReadWithinTheirRangesAndAreWrittenOn
     EXPECT_TRUE (loadSettings().mpe);
     EXPECT_EQ (loadSettings().timbreToCutoff, -12);
 }
+
+TEST_F (UserSettingsTest, TheTuningFolderIsKeptOnceATuningFileWasLoaded)
+{
+    // None yet: the attribute is not written, so the file is as older versions write it.
+    UserSettings settings;
+    ASSERT_TRUE (saveSettings (settings));
+    EXPECT_FALSE (folder.getChildFile ("Settings.xml").loadFileAsString().contains ("tuningFolder"));
+    EXPECT_EQ (loadSettings().tuningFolder, "");
+
+    settings.tuningFolder = "/home/player/Scales & Maps/\"Just\"";
+    ASSERT_TRUE (saveSettings (settings));
+    EXPECT_EQ (loadSettings().tuningFolder, settings.tuningFolder);
+    EXPECT_EQ (loadSettings().uiScale, 100);
+}

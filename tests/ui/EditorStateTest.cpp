@@ -1,8 +1,10 @@
 // The editor's state keeping: control dimming, host changes within a timer tick, preset stepping,
 // the display's texts, the favourite star, overlays and the debounced scale save.
+#include "AudioOutputReport.h"
 #include "UiTestSupport.h"
 #include "AboutPanel.h"
 #include "OptionsPanel.h"
+#include "PanelTestSupport.h"
 #include "PresetBrowser.h"
 #include "SaveDialog.h"
 #include "UserSettings.h"
@@ -245,14 +247,16 @@ TEST_F (SteppingTest, CategoryAllMeansNoFilter)
 }
 
 //==============================================================================
-TEST_F (EditorTest, HoverReadOutAndMessagesAreTimed)
+TEST_F (EditorTest, HoverReadOutHoldsUntilTheMouseLeavesAndMessagesAreTimed)
 {
     setValue (*processor, P::drift, 0.5f);
     editor->paramHovered (P::drift);
     EXPECT_EQ (editor->displayStatus(), "ANALOG DRIFT  " + juce::String (formatParamValue (P::drift, 0.5f)));
 
-    editor->hoverTime -= 2300;
+    // No time limit: it goes when the timer finds the mouse away from the control (here it never was on it).
+    editor->timerCallback();
     EXPECT_EQ (editor->displayStatus(), "");
+    EXPECT_EQ (editor->hoverIndex, -1);
 
     // A result message takes precedence for 3.5 s, then the hover read-out shows again.
     editor->paramHovered (P::drift);
@@ -267,6 +271,52 @@ TEST_F (EditorTest, HoverReadOutAndMessagesAreTimed)
     editor->paramHovered (P::vcf_freq);
     EXPECT_TRUE (editor->message.isEmpty());
     EXPECT_TRUE (editor->displayStatus().startsWith ("VCF CUTOFF  "));
+}
+
+TEST_F (EditorTest, HoverReadOutStaysWhileTheMouseRestsAndGoesWhenLeftOrCovered)
+{
+    // On a real window, with the pointer moved as a player's hand moves it.
+    ignoreXErrors();
+    editor->addToDesktop (0);
+    editor->setTopLeftPosition ({ 0, 0 });
+    runMessageLoop (50);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    auto& reverbSize = control<ui::ParamSlider> (P::rev_size);
+    const auto restOn = [&] (juce::Component& c)
+    {
+        mouse.setScreenPosition (c.getScreenBounds().getCentre().toFloat());
+        for (int i = 0; i < 20 && ! c.isMouseOver (true); ++i)
+            runMessageLoop (20);
+    };
+
+    setValue (*processor, P::rev_on, 1.0f);
+    editor->timerCallback();
+    restOn (reverbSize);
+    ASSERT_TRUE (reverbSize.isMouseOver (true));
+    EXPECT_EQ (editor->hoverIndex, P::rev_size);
+    for (int tick = 0; tick < 200; ++tick) // far longer than the old 2.2 s of ticks
+        editor->timerCallback();
+    EXPECT_TRUE (editor->displayStatus().startsWith ("REVERB SIZE  ")) << editor->displayStatus();
+
+    // An overlay over it takes the read-out away at once, and it does not come back when the overlay closes.
+    editor->saveButton.triggerClick();
+    runMessageLoop (30);
+    EXPECT_EQ (editor->displayStatus(), "");
+    editor->closeOverlay();
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), "");
+
+    // Resting on it again shows it; leaving for a place without a control takes it away at the next tick.
+    mouse.setScreenPosition (editor->getScreenBounds().getTopLeft().toFloat() + juce::Point<float> (2.0f, 2.0f));
+    runMessageLoop (30);
+    restOn (reverbSize);
+    EXPECT_TRUE (editor->displayStatus().startsWith ("REVERB SIZE  "));
+    mouse.setScreenPosition (editor->getScreenBounds().getTopLeft().toFloat() + juce::Point<float> (2.0f, 2.0f));
+    for (int i = 0; i < 20 && reverbSize.isMouseOver (true); ++i)
+        runMessageLoop (20);
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), "");
+    editor->removeFromDesktop();
 }
 
 TEST_F (EditorTest, ControlsReportTheHoveredParameter)
@@ -346,7 +396,8 @@ TEST_F (EditorTest, PresetBarOpensAndTogglesOverlays)
     EXPECT_EQ (overlayTitle (*editor), "SAVE PRESET");
     editor->saveButton.onClick();
     EXPECT_EQ (overlayTitle (*editor), "SAVE PRESET");
-    EXPECT_EQ (editor->content.getNumChildComponents(), 89 + 6 + 7 + 1);
+    // 89 controls, 6 widgets, 7 preset bar buttons, the display's keyboard stop, the focus outline, one overlay.
+    EXPECT_EQ (editor->content.getNumChildComponents(), 89 + 6 + 7 + 2 + 1);
 }
 
 TEST_F (EditorTest, ClicksOnTheLogoAndTheDisplayOpenPanels)
@@ -365,6 +416,37 @@ TEST_F (EditorTest, ClicksOnTheLogoAndTheDisplayOpenPanels)
     // Through the panel's own mouse-up, in panel units.
     editor->content.mouseUp (mouseAt (editor->content, 440, 20));
     EXPECT_EQ (overlayTitle (*editor), "PRESET BROWSER");
+}
+
+TEST_F (EditorTest, TheStandalonesMissingOutputIsShownWithItsSettingsOneClickAway)
+{
+    bool playing = false;
+    int settingsShown = 0;
+    auto& report = ui::audioOutputReport();
+    report.isPlaying = [&playing] { return playing; };
+    report.showSettings = [&settingsShown] { ++settingsShown; };
+
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), VelmorEditor::kNoOutputText);
+    editor->content.mouseUp (mouseAt (editor->content, 600, 30));
+    EXPECT_EQ (settingsShown, 1);
+    EXPECT_EQ (editor->overlay, nullptr);
+    // A hovered control and a result message still show over it for their time.
+    editor->paramHovered (P::drift);
+    EXPECT_TRUE (editor->displayStatus().startsWith ("ANALOG DRIFT  "));
+    editor->hoverIndex = -1;
+
+    // Once a device plays the notice goes, and the display opens the browser again.
+    playing = true;
+    editor->timerCallback();
+    EXPECT_EQ (editor->displayStatus(), "");
+    editor->content.mouseUp (mouseAt (editor->content, 600, 30));
+    EXPECT_EQ (overlayTitle (*editor), "PRESET BROWSER");
+    EXPECT_EQ (settingsShown, 1);
+
+    // A plug-in reports no output of its own: nothing shows.
+    report = {};
+    EXPECT_EQ (editor->displayStatus(), "");
 }
 
 TEST_F (EditorTest, OverlayClosesLaterThroughOnClose)

@@ -1,6 +1,6 @@
 // MIDI learn, undo and redo in the editor: Shift + right click on a control learns a controller for it (a plain
-// right click still resets), the learn layer finds every control, and the editor's keys undo and redo a
-// control's gesture.
+// right click still resets), the learn layer finds every control and leaves their captions readable, Escape
+// ends it, the editor's keys undo and redo a control's gesture, and the edit menu opens at the display.
 #include "UiTestSupport.h"
 
 #include "LearnOverlay.h"
@@ -100,4 +100,68 @@ TEST_F (LearnAndUndo, ShiftRightClickOnSwitchesAndListsLearnWithoutSwitchingOrOp
             EXPECT_FALSE (box->combo.isPopupActive());
         editor->setLearnMode (false);
     }
+}
+
+TEST_F (LearnAndUndo, BadgesLeaveEveryCaptionReadableAndTheBannerTakesNoControlsPlace)
+{
+    // The controls' captions: a strip along the top of faders, choice boxes and LED buttons (14 px), along the
+    // bottom of knobs (13 px), as they paint them.
+    using Kind = ui::layout::ControlKind;
+    const auto caption = [] (Kind kind, juce::Rectangle<int> place)
+    { return kind == Kind::knob ? place.withTop (place.getBottom() - 13) : place.withHeight (14); };
+    for (const auto& row : ui::layout::controls())
+    {
+        const auto badge = ui::LearnOverlay::badgeArea (row.kind, row.place);
+        SCOPED_TRACE (kParams[row.parameter].id);
+        EXPECT_FALSE (badge.intersects (caption (row.kind, row.place).toFloat()));
+        EXPECT_TRUE (row.place.toFloat().contains (badge));
+        EXPECT_GE (badge.getHeight(), 13.0f); // room for its text
+    }
+    const auto chorusBadge = ui::LearnOverlay::badgeArea (Kind::led, ui::layout::chorusButtons);
+    EXPECT_FALSE (chorusBadge.intersects (caption (Kind::led, ui::layout::chorusButtons).toFloat()));
+
+    const auto banner = ui::LearnOverlay::bannerArea();
+    for (const auto& section : ui::layout::sections())
+        EXPECT_FALSE (banner.intersects (section.bounds.toFloat())) << section.title;
+    for (const auto& row : ui::layout::controls())
+        EXPECT_FALSE (banner.intersects (row.place.toFloat())) << kParams[row.parameter].id;
+}
+
+TEST_F (LearnAndUndo, EscapeEndsLearningAndOtherKeysTravelOn)
+{
+    editor->startLearning (P::vcf_freq);
+    ASSERT_TRUE (editor->isLearning());
+    auto& layer = *editor->learnOverlay;
+    EXPECT_FALSE (layer.keyPressed (juce::KeyPress ('a')));
+    EXPECT_TRUE (editor->isLearning());
+    EXPECT_TRUE (layer.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (processor->midiLearn.learningParameter(), -1);
+    runMessageLoop (30); // the layer goes once its key handler is over
+    EXPECT_FALSE (editor->isLearning());
+}
+
+TEST_F (LearnAndUndo, TheEditMenuOpensAtTheDisplay)
+{
+    editor->setScale (125);
+    const auto area = editor->editMenuArea();
+    // The display's glass at 125 %, to the pixel its rounding allows.
+    const auto display = ui::layout::display.toFloat() * 1.25f;
+    const auto expected = editor->localAreaToGlobal (display.toNearestInt());
+    EXPECT_NEAR (area.getX(), expected.getX(), 1);
+    EXPECT_NEAR (area.getY(), expected.getY(), 1);
+    EXPECT_NEAR (area.getRight(), expected.getRight(), 1);
+    EXPECT_NEAR (area.getBottom(), expected.getBottom(), 1);
+
+    // The menu's window lies against the display, beside or below it, not at the editor's corner.
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    editor->showEditMenu();
+    runMessageLoop (50);
+    ASSERT_GT (juce::Desktop::getInstance().getNumComponents(), before);
+    const auto menu = juce::Desktop::getInstance()
+                          .getComponent (juce::Desktop::getInstance().getNumComponents() - 1)
+                          ->getScreenBounds();
+    EXPECT_TRUE (menu.expanded (2).intersects (area)) << menu.toString() << " vs " << area.toString();
+    EXPECT_GE (menu.getX(), area.getX() - 2);
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoop (50);
 }

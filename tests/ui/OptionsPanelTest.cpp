@@ -1,6 +1,7 @@
 // The options panel: each button's effect on the processor's settings, the engine and the settings
-// file, the toggles, the folder and rescan buttons, and the row layout.
+// file, the toggles, the folder and rescan buttons, the tuning row, and the row layout.
 #include "OptionsPanel.h"
+#include "TuningFiles.h"
 #include "UiTestSupport.h"
 #include "UserSettings.h"
 
@@ -282,4 +283,38 @@ TEST_F (OptionsTest, ExpressionRowTurnsMpeOnAndSetsTheAmounts)
     EXPECT_LE (bounds.getBottom(), panel->openFolderButton.getY());
     for (auto* c : row.getChildren())
         EXPECT_TRUE (row.getLocalBounds().contains (c->getBounds())) << c->getName();
+}
+
+TEST_F (OptionsTest, ARefusedTuningFileShowsWhyAndWhatStillPlaysAndTheChooserStartsBesideTheLastFile)
+{
+    open();
+    EXPECT_EQ (ui::tuningChooserFolder (*processor), juce::File()); // none loaded yet: the chooser's own start
+
+    const auto scales = folder.getChildFile ("scales"), other = folder.getChildFile ("other scales");
+    ASSERT_TRUE (scales.createDirectory() && other.createDirectory());
+    const auto just = scales.getChildFile ("just.scl");
+    const auto broken = other.getChildFile ("broken.scl");
+    ASSERT_TRUE (just.replaceWithText ("Just major\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2\n"));
+    ASSERT_TRUE (broken.replaceWithText ("broken\n3\n100.0\nabc\n"));
+
+    panel->loadTuningFile (just);
+    EXPECT_EQ (panel->tuningText(), "Just major");
+    EXPECT_EQ (ui::tuningChooserFolder (*processor), scales);
+    EXPECT_EQ (loadSettings().tuningFolder, scales.getFullPathName());
+
+    // Refused: the reason and the tuning still in force; the chooser goes to the refused file's folder next.
+    panel->loadTuningFile (broken);
+    EXPECT_TRUE (panel->tuningText().startsWith ("broken.scl: line 4:")) << panel->tuningText();
+    EXPECT_TRUE (panel->tuningText().endsWith ("  -  still playing: Just major")) << panel->tuningText();
+    EXPECT_EQ (processor->tuning.description(), "Just major");
+    EXPECT_EQ (ui::tuningChooserFolder (*processor), other);
+
+    // Dropped on the panel: the display says the same.
+    editor->filesDropped ({ broken.getFullPathName() }, 0, 0);
+    EXPECT_TRUE (editor->displayStatus().startsWith ("BROKEN.SCL: LINE 4:")) << editor->displayStatus();
+    EXPECT_TRUE (editor->displayStatus().endsWith ("STILL PLAYING: JUST MAJOR")) << editor->displayStatus();
+
+    // A folder since removed: the chooser's own start again.
+    other.deleteRecursively();
+    EXPECT_EQ (ui::tuningChooserFolder (*processor), juce::File());
 }
