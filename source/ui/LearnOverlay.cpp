@@ -73,7 +73,7 @@ void LearnOverlay::paint (juce::Graphics& g)
             const int controller = learn.controllerFor (parameter);
             const auto badge = badgeArea (kind, place);
             const bool target = parameter == learning;
-            g.setColour (target ? palette::lcdText : palette::lcd.withAlpha (0.9f));
+            g.setColour (target ? palette::lcdText : palette::lcd);
             g.fillRoundedRectangle (badge, 3.0f);
             g.setColour (target ? palette::lcd : palette::lcdText);
             const auto text = target ? juce::String ("MOVE")

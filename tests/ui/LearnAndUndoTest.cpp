@@ -1,6 +1,7 @@
 // MIDI learn, undo and redo in the editor: Shift + right click on a control learns a controller for it (a plain
 // right click still resets), the learn layer finds every control and leaves their captions readable, Escape
 // ends it, the editor's keys undo and redo a control's gesture, and the edit menu opens at the display.
+#include "PanelTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "LearnOverlay.h"
@@ -152,7 +153,9 @@ TEST_F (LearnAndUndo, TheEditMenuOpensAtTheDisplay)
     EXPECT_NEAR (area.getRight(), expected.getRight(), 1);
     EXPECT_NEAR (area.getBottom(), expected.getBottom(), 1);
 
-    // The menu's window lies against the display, beside or below it, not at the editor's corner.
+    // The menu's window lies against the display, beside or below it, not at the editor's corner (a window of
+    // its own: on a bare X server its creation fails a property request harmlessly).
+    ignoreXErrors();
     const int before = juce::Desktop::getInstance().getNumComponents();
     editor->showEditMenu();
     runMessageLoop (50);
