@@ -134,6 +134,14 @@ check_edits() {
   done || fail "$what: an edit was lost"
 }
 
+# The automated parameter, as the host reports it, lies within its automation's two points.
+within_automation() {
+  local what="$1" reported="$2" name="${automated%%=*}" points="${automated#*=}"
+  awk -F'\t' -v name="$name" -v lo="${points%%/*}" -v hi="${points#*/}" -v what="$what" '
+    $1 == name { found = 1; if ($2 < lo - 1e-4 || $2 > hi + 1e-4) { printf "%s: %s is %s, outside its automation %s to %s\n", what, name, $2, lo, hi; exit 1 } }
+    END { if (! found) { printf "%s: no %s\n", what, name; exit 1 } }' "$reported" || fail "$what: the automation"
+}
+
 # What Ardour saved of the plug-in's own state in a snapshot of the session (velmor, reopened, preset).
 saved_state() {
   local session="$work/session/$1.ardour"
@@ -162,10 +170,14 @@ check_edits "the saved state" "$work/saved-by-name.tsv"
 preset_label="$("$state_values" program-name "$preset_path" "$format")" || fail "no program for $preset_path"
 run_step reopen
 run_step export
-host_compare "reopened, at once" "$work/out/reopened-at-once.tsv" "$work/saved.tsv"
-host_compare "reopened, two seconds later" "$work/out/reopened-later.tsv" "$work/saved.tsv"
+# The automated parameter plays its automation from where the transport stands when it is read, which a
+# busy machine moves: it is checked within the automation's range instead.
+host_compare "reopened, at once" "$work/out/reopened-at-once.tsv" "$work/saved.tsv" "${automated%%=*}"
+host_compare "reopened, two seconds later" "$work/out/reopened-later.tsv" "$work/saved.tsv" "${automated%%=*}"
+within_automation "reopened, at once" "$work/out/reopened-at-once.tsv"
 saved_state reopened > "$work/reopened.tsv" || fail "no state of the plug-in in the reopened session"
-compare "the plug-in's own state after reopening, against the saved one" "$work/reopened.tsv" "$work/saved.tsv"
+compare "the plug-in's own state after reopening, against the saved one" "$work/reopened.tsv" "$work/saved.tsv" \
+  "${automated%%=*}"
 grep -q "points	2" "$work/out/automation.tsv" && grep -q "state	true" "$work/out/automation.tsv" ||
   fail "the automation did not come back: $(cat "$work/out/automation.tsv")"
 peak="$("$state_values" peak "$work/out/velmor-export.wav")" || fail "no export"
