@@ -1,7 +1,9 @@
+// The about overlay's text, its entries that copy or open what they show, and its painting.
 #include "AboutPanel.h"
 #include "Fonts.h"
 #include "LibraryFolder.h"
 #include "Palette.h"
+#include "PanelLayout.h"
 
 namespace ui
 {
@@ -99,11 +101,12 @@ void AboutPanel::paint (juce::Graphics& g)
 {
     drawPanel (g, "ABOUT");
 
+    namespace L = layout::about;
     const int x = 0, y = 0, w = getWidth();
 
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (makeFont (52.0f, true).withExtraKerningFactor (0.3f), "VELMOR", (float) x + 58.0f,
-                          (float) y + 132.0f);
+    glyphs.addLineOfText (makeFont (52.0f, true).withExtraKerningFactor (0.3f), "VELMOR", (float) x + (float) L::textX,
+                          (float) y + L::logoBaseline);
     juce::Path logo;
     glyphs.createPath (logo);
     const auto B = logo.getBounds();
@@ -113,40 +116,49 @@ void AboutPanel::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (makeFont (15.0f, true));
-    g.drawText (productLine(), x + 58, y + 144, 700, 20, juce::Justification::centredLeft, true);
+    g.drawText (productLine(), L::productLine.translated (x, y), juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (12.5f, false));
-    g.drawFittedText (kDescription, x + 58, y + 170, juce::jmax (0, w - 116), 56, juce::Justification::topLeft, 4);
+    g.drawFittedText (kDescription, x + L::textX, y + L::descriptionY, juce::jmax (0, w - L::descriptionMargin),
+                      L::descriptionHeight, juce::Justification::topLeft, 4);
 
     const auto now = juce::Time::getMillisecondCounter();
     const auto valueFont = makeFont (14.5f, false);
-    int ry = y + 242;
+    int ry = y + L::firstEntryY;
     for (auto& entry : entries)
     {
         g.setColour (palette::textDim);
         g.setFont (makeFont (13.0f, true));
-        g.drawText (entry.labelText, x + 58, ry, 170, 24, juce::Justification::centredLeft, true);
+        g.drawText (entry.labelText, x + L::textX, ry, L::labelWidth, L::entryHeight, juce::Justification::centredLeft,
+                    true);
 
         g.setColour (entry.link.isNotEmpty() ? palette::amber : palette::text);
         g.setFont (makeFont (14.5f, isCredit (entry)));
-        g.drawText (entry.valueText, x + 238, ry, 560, 24, juce::Justification::centredLeft, true);
+        g.drawText (entry.valueText, x + L::valueX, ry, L::valueWidth, L::entryHeight, juce::Justification::centredLeft,
+                    true);
 
-        entry.hitArea = { x + 238, ry, valueFont.getStringWidth (entry.valueText) + 10, 24 };
+        entry.hitArea = { x + L::valueX, ry, valueFont.getStringWidth (entry.valueText) + L::hitAreaExtra,
+                          L::entryHeight };
 
         if (! isCredit (entry))
         {
             const auto hint = hintFor (entry, now);
             g.setColour (hint == "copied" ? palette::gold : palette::textDim.withAlpha (0.6f));
             g.setFont (makeFont (11.0f, false));
-            g.drawText (hint, entry.hitArea.getRight() + 8, ry, 120, 24, juce::Justification::centredLeft, true);
+            g.drawText (hint, entry.hitArea.getRight() + L::hintGap, ry, L::hintWidth, L::entryHeight,
+                        juce::Justification::centredLeft, true);
         }
-        ry += 30;
+        ry += L::entryPitch;
     }
 }
 
 void AboutPanel::resized()
 {
-    closeButton.setBounds (getLocalBounds().reduced (38, 32).removeFromBottom (30).removeFromRight (110));
+    namespace foot = layout::overlayPanel;
+    closeButton.setBounds (getLocalBounds()
+                               .reduced (foot::footInsetX, foot::footInsetY)
+                               .removeFromBottom (foot::footHeight)
+                               .removeFromRight (foot::closeWidth));
 }
 } // namespace ui

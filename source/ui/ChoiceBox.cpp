@@ -1,6 +1,8 @@
+// A choice parameter's control: its caption and the drop-down list of its choices.
 #include "ChoiceBox.h"
 #include "Fonts.h"
 #include "HelpTexts.h"
+#include "PanelLayout.h"
 #include "Palette.h"
 #include "ParamAccessibility.h"
 #include "ParamEdit.h"
@@ -94,13 +96,15 @@ void ChoiceBox::paint (juce::Graphics& g)
     const auto b = getLocalBounds();
     g.setColour (palette::text.withAlpha (isEnabled() ? 1.0f : 0.35f));
     g.setFont (makeFont (10.0f, true));
-    g.drawFittedText (caption, b.getX(), b.getY(), b.getWidth(), 13, juce::Justification::centred, 1);
+    g.drawFittedText (caption, b.getX(), b.getY(), b.getWidth(), layout::controlParts::choiceCaptionHeight,
+                      juce::Justification::centred, 1);
 }
 
 void ChoiceBox::resized()
 {
     const auto b = getLocalBounds();
-    combo.setBounds (b.getX(), b.getY() + 14, b.getWidth(), juce::jmax (0, b.getHeight() - 14));
+    const int listY = layout::controlParts::choiceListY;
+    combo.setBounds (b.getX(), b.getY() + listY, b.getWidth(), juce::jmax (0, b.getHeight() - listY));
 }
 void ChoiceBox::List::mouseDown (const juce::MouseEvent& e)
 {

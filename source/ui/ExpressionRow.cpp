@@ -1,7 +1,9 @@
+// The options' expression row: the MPE toggle and the amounts of per-note expression.
 #include "ExpressionRow.h"
 
 #include "Fonts.h"
 #include "Palette.h"
+#include "PanelLayout.h"
 #include "UserSettings.h"
 
 namespace ui
@@ -81,8 +83,8 @@ void ExpressionRow::resized()
 {
     // The toggle, then four sliders, each after its label.
     auto area = getLocalBounds();
-    mpeToggle.setBounds (area.removeFromLeft (80));
-    const int labelWidth = 118, gap = 6;
+    mpeToggle.setBounds (area.removeFromLeft (layout::options::mpeToggleWidth));
+    const int labelWidth = layout::options::expressionLabelWidth, gap = layout::options::expressionGap;
     const int sliderWidth = juce::jmax (0, (area.getWidth() - 4 * (labelWidth + gap)) / 4);
     for (auto* s : { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure })
     {

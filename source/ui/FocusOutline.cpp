@@ -2,6 +2,7 @@
 #include "FocusOutline.h"
 
 #include "Palette.h"
+#include "PanelLayout.h"
 
 namespace ui
 {
@@ -58,7 +59,7 @@ void FocusOutline::follow (juce::Component* focused)
         setVisible (false);
         return;
     }
-    setBounds (panel.getLocalArea (focused, focused->getLocalBounds()).expanded (3));
+    setBounds (panel.getLocalArea (focused, focused->getLocalBounds()).expanded (layout::controlParts::focusMargin));
     toFront (false);
     setVisible (true);
 }

@@ -29,12 +29,13 @@ juce::Rectangle<float> LearnOverlay::badgeArea (layout::ControlKind kind, juce::
 {
     // Faders, choice boxes and LED buttons are captioned along their top, knobs along their bottom; a choice
     // box's badge takes its list, whose value it stands for.
-    constexpr float height = 13.0f, choiceCaption = 13.0f;
+    namespace L = layout::controlParts;
+    constexpr float height = L::badgeHeight, choiceCaption = (float) L::choiceCaptionHeight;
     const auto area = place.toFloat();
     if (kind == layout::ControlKind::choice)
-        return area.withTrimmedTop (choiceCaption).reduced (1.0f, 2.0f);
-    const float width = juce::jmin (area.getWidth(), 42.0f);
-    const float y = kind == layout::ControlKind::knob ? area.getY() + 1.0f : area.getBottom() - height;
+        return area.withTrimmedTop (choiceCaption).reduced (L::badgeInsetX, L::badgeInsetY);
+    const float width = juce::jmin (area.getWidth(), L::badgeMaxWidth);
+    const float y = kind == layout::ControlKind::knob ? area.getY() + L::badgeKnobY : area.getBottom() - height;
     return { area.getCentreX() - width / 2.0f, y, width, height };
 }
 

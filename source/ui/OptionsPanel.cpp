@@ -1,7 +1,9 @@
+// The options overlay's rows, what each button changes, and their painting and places.
 #include "OptionsPanel.h"
 #include "Fonts.h"
 #include "LibraryFolder.h"
 #include "Palette.h"
+#include "PanelLayout.h"
 #include "TuningFiles.h"
 #include "UserSettings.h"
 #include "VelmorEditor.h"
@@ -25,7 +27,7 @@ void layoutRow (const Buttons& buttons, int x, int y, int rowWidth, int buttonWi
         const int w = juce::jmin (remaining, buttonWidth);
         button->setBounds (x, y, w, height);
         remaining -= w;
-        const int gap = juce::jmin (remaining, 8);
+        const int gap = juce::jmin (remaining, layout::options::buttonGap);
         remaining -= gap;
         x += w + gap;
     }
@@ -206,46 +208,52 @@ void OptionsPanel::paint (juce::Graphics& g)
 {
     drawPanel (g, "OPTIONS");
 
+    namespace L = layout::options;
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, true));
     const char* captions[] = { "WINDOW SIZE", "SOUND QUALITY", "VELOCITY CURVE", "CHORUS",
                                "HELP",        "TUNING",        "MIDI LEARN",     "EXPRESSION" };
-    for (int i = 0; i < 8; ++i)
-        g.drawText (captions[i], 48, 72 + 56 * i, 200, 30, juce::Justification::centredLeft, true);
+    for (int i = 0; i < L::numRows; ++i)
+        g.drawText (captions[i], L::captionX, L::rowY (i), L::captionWidth, L::rowHeight,
+                    juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.5f, false));
-    g.drawText (windowSizeText(), 268, 104, 1000, 16, juce::Justification::centredLeft, true);
+    g.drawText (windowSizeText(), L::windowSizeNote, juce::Justification::centredLeft, true);
     g.drawText (
-        "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.", 268,
-        160, 800, 16, juce::Justification::centredLeft, true);
-    g.drawText (tuningStatus, 268, 384, 1000, 16, juce::Justification::centredLeft, true);
+        "Oversampling of the voices. HIGH removes aliasing even with heavy filter drive; ECO halves the CPU load.",
+        L::qualityNote, juce::Justification::centredLeft, true);
+    g.drawText (tuningStatus, L::tuningNote, juce::Justification::centredLeft, true);
     // Beside the buttons at the foot of the panel.
-    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), 48,
-                openFolderButton.getY(), juce::jmax (0, openFolderButton.getX() - 58), openFolderButton.getHeight(),
-                juce::Justification::centredLeft, true);
+    g.drawText ("User banks, favourites and settings are stored in:  " + libraryFolder().getFullPathName(), L::captionX,
+                openFolderButton.getY(), juce::jmax (0, openFolderButton.getX() - L::captionX - L::folderLineGap),
+                openFolderButton.getHeight(), juce::Justification::centredLeft, true);
 }
 
 void OptionsPanel::resized()
 {
-    const int rx = 268;
-    const int rowWidth = juce::jmax (0, getWidth() - 96) - 220;
-    layoutRow (sizeButtons, rx, 72, rowWidth, 80, 30);
-    layoutRow (qualityButtons, rx, 128, rowWidth, 120, 30);
-    layoutRow (curveButtons, rx, 184, rowWidth, 100, 30);
-    chorusNoiseToggle.setBounds (rx, 240, 300, 30);
-    tooltipsToggle.setBounds (rx, 296, 300, 30);
-    layoutRow (tuningButtons, rx, 352, rowWidth, 150, 30);
-    layoutRow (learnButtons, rx, 408, rowWidth, 150, 30);
-    aftertouchToggle.setBounds (rx + 3 * 158 + 16, 408, 320, 30);
-    expression.setBounds (rx, 464, juce::jmin (rowWidth, 1000), 30);
+    namespace L = layout::options;
+    namespace foot = layout::overlayPanel;
+    const int rx = L::rowX, h = L::rowHeight;
+    const int rowWidth = juce::jmax (0, getWidth() - L::rowMargin) - L::rowIndent;
+    layoutRow (sizeButtons, rx, L::rowY (L::windowSizeRow), rowWidth, L::sizeButtonWidth, h);
+    layoutRow (qualityButtons, rx, L::rowY (L::qualityRow), rowWidth, L::qualityButtonWidth, h);
+    layoutRow (curveButtons, rx, L::rowY (L::curveRow), rowWidth, L::curveButtonWidth, h);
+    chorusNoiseToggle.setBounds (rx, L::rowY (L::chorusRow), L::toggleWidth, h);
+    tooltipsToggle.setBounds (rx, L::rowY (L::helpRow), L::toggleWidth, h);
+    layoutRow (tuningButtons, rx, L::rowY (L::tuningRow), rowWidth, L::tuningButtonWidth, h);
+    layoutRow (learnButtons, rx, L::rowY (L::learnRow), rowWidth, L::learnButtonWidth, h);
+    // Beside the three learn buttons.
+    aftertouchToggle.setBounds (rx + 3 * (L::learnButtonWidth + L::buttonGap) + L::aftertouchGap, L::rowY (L::learnRow),
+                                L::aftertouchWidth, h);
+    expression.setBounds (rx, L::rowY (L::expressionRow), juce::jmin (rowWidth, L::expressionMaxWidth), h);
 
-    auto bottom = getLocalBounds().reduced (38, 32);
-    bottom = bottom.removeFromBottom (30);
-    closeButton.setBounds (bottom.removeFromRight (110));
-    bottom.removeFromRight (10);
-    rescanButton.setBounds (bottom.removeFromRight (150));
-    bottom.removeFromRight (10);
-    openFolderButton.setBounds (bottom.removeFromRight (170));
+    auto bottom = getLocalBounds().reduced (foot::footInsetX, foot::footInsetY);
+    bottom = bottom.removeFromBottom (foot::footHeight);
+    closeButton.setBounds (bottom.removeFromRight (foot::closeWidth));
+    bottom.removeFromRight (L::footGap);
+    rescanButton.setBounds (bottom.removeFromRight (L::rescanWidth));
+    bottom.removeFromRight (L::footGap);
+    openFolderButton.setBounds (bottom.removeFromRight (L::openFolderWidth));
 }
 } // namespace ui

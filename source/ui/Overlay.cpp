@@ -2,6 +2,7 @@
 #include "Overlay.h"
 #include "Fonts.h"
 #include "Palette.h"
+#include "PanelLayout.h"
 
 namespace ui
 {
@@ -35,14 +36,17 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
 
     g.fillAll (palette::veil);
 
-    const juce::Rectangle<float> panel (b.getX() + 18.0f, b.getY() + 12.0f, juce::jmax (0.0f, b.getWidth() - 36.0f),
-                                        juce::jmax (0.0f, b.getHeight() - 24.0f));
+    namespace L = layout::overlayPanel;
+    const float insetX = (float) L::insetX, insetY = (float) L::insetY;
+    const juce::Rectangle<float> panel (b.getX() + insetX, b.getY() + insetY,
+                                        juce::jmax (0.0f, b.getWidth() - 2.0f * insetX),
+                                        juce::jmax (0.0f, b.getHeight() - 2.0f * insetY));
     g.setColour (palette::panel);
     g.fillRoundedRectangle (panel, 8.0f);
     g.setColour (palette::edge);
     g.drawRoundedRectangle (panel, 8.0f, 1.0f);
 
-    const float t = juce::jmin (panel.getHeight(), 30.0f);
+    const float t = juce::jmin (panel.getHeight(), L::titleBarHeight);
     juce::Path bar;
     bar.addRoundedRectangle (panel.getX(), panel.getY(), panel.getWidth(), t, 8.0f, 8.0f, true, true, false, false);
     g.setGradientFill (juce::ColourGradient (palette::red.brighter (0.1f), 0.0f, panel.getY(),
@@ -51,9 +55,9 @@ void Overlay::drawPanel (juce::Graphics& g, const juce::String& title)
 
     g.setColour (palette::white);
     g.setFont (makeFont (14.0f, true));
-    g.drawText (
-        title,
-        juce::Rectangle<float> (panel.getX() + 14.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 28.0f), t),
-        juce::Justification::centredLeft, true);
+    g.drawText (title,
+                juce::Rectangle<float> (panel.getX() + L::titleInset, panel.getY(),
+                                        juce::jmax (0.0f, panel.getWidth() - 2.0f * L::titleInset), t),
+                juce::Justification::centredLeft, true);
 }
 } // namespace ui

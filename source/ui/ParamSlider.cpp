@@ -1,6 +1,8 @@
+// A fader or knob bound to its parameter: its drags, reset, keys, typed value and hover reports.
 #include "ParamSlider.h"
 #include "Fonts.h"
 #include "HelpTexts.h"
+#include "PanelLayout.h"
 #include "Palette.h"
 #include "ParamAccessibility.h"
 #include "ParamEdit.h"
@@ -130,7 +132,8 @@ void ParamSlider::openValueEditor()
     top->addAndMakeVisible (*valueEditor);
 
     const auto r = top->getLocalArea (this, getLocalBounds());
-    valueEditor->setBounds (r.getX() + (r.getWidth() - 86) / 2, r.getY() + (r.getHeight() - 22) / 2, 86, 22);
+    const int w = layout::controlParts::valueEditorWidth, h = layout::controlParts::valueEditorHeight;
+    valueEditor->setBounds (r.getX() + (r.getWidth() - w) / 2, r.getY() + (r.getHeight() - h) / 2, w, h);
     valueEditor->setFont (makeFont (13.0f, true));
     valueEditor->setJustification (juce::Justification::centred);
     valueEditor->setText (param->getCurrentValueAsText(), false);

@@ -1,7 +1,9 @@
+// The preset browser's lists, search, import, banks and buttons, and their painting and places.
 #include "PresetBrowser.h"
 #include "Fonts.h"
 #include "LibraryFolder.h"
 #include "Palette.h"
+#include "PanelLayout.h"
 #include "SaveDialog.h"
 #include "StarButton.h"
 #include "SyxImportStatus.h"
@@ -23,7 +25,7 @@ PresetBrowser::PresetBrowser (VelmorProcessor& p, VelmorEditor& e) : processor (
 {
     for (auto* list : { &bankList, &categoryList, &presetList })
     {
-        list->setRowHeight (22);
+        list->setRowHeight (layout::browser::rowHeight);
         list->setColour (juce::ListBox::backgroundColourId, palette::list);
         list->setColour (juce::ListBox::outlineColourId, palette::edge);
         list->setOutlineThickness (1);
@@ -152,40 +154,44 @@ void PresetBrowser::paint (juce::Graphics& g)
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.0f, true));
-    g.drawText ("BANKS", 32, 56, 200, 14, juce::Justification::centredLeft, false);
-    g.drawText ("CATEGORIES", 268, 56, 150, 14, juce::Justification::centredLeft, false);
-    g.drawText ("PRESETS  -  click to load, star = favourite, double-click = load & close", 432, 56, 600, 14,
-                juce::Justification::centredLeft, false);
+    g.drawText ("BANKS", layout::browser::banksHeading, juce::Justification::centredLeft, false);
+    g.drawText ("CATEGORIES", layout::browser::categoriesHeading, juce::Justification::centredLeft, false);
+    g.drawText ("PRESETS  -  click to load, star = favourite, double-click = load & close",
+                layout::browser::presetsHeading, juce::Justification::centredLeft, false);
 }
 
 void PresetBrowser::resized()
 {
+    namespace B = layout::browser;
     const int x = 0, y = 0, w = getWidth(), h = getHeight();
-    const int W = juce::jmax (0, juce::jmax (0, w - 36) - 28);
-    const int H = juce::jmax (0, juce::jmax (0, juce::jmax (0, h - 24) - 28) - 48);
-    const int b = juce::jmin (H, 34);
+    const int W = juce::jmax (0, juce::jmax (0, w - B::panelMarginX) - B::listMarginX);
+    const int H =
+        juce::jmax (0, juce::jmax (0, juce::jmax (0, h - B::panelMarginY) - B::listMarginY) - B::headingsHeight);
+    const int b = juce::jmin (H, B::footHeight);
     const int L = H - b;
+    const int top = y + B::listsTop;
 
-    bankList.setBounds (x + 32, y + 74, 226, L);
-    categoryList.setBounds (x + 268, y + 74, 154, L);
+    bankList.setBounds (x + B::banksX, top, B::banksWidth, L);
+    categoryList.setBounds (x + B::categoriesX, top, B::categoriesWidth, L);
 
-    const int P = juce::jmax (0, W - 400);
-    const int s = juce::jmin (L, 28);
-    searchBox.setBounds (x + 432, y + 74, P, s);
-    const int gap = juce::jmin (L - s, 6);
-    presetList.setBounds (x + 432, y + 74 + s + gap, P, L - s - gap);
+    // The presets' column has what the banks and categories leave of the content's width.
+    const int P = juce::jmax (0, W - (B::presetsX - B::banksX));
+    const int s = juce::jmin (L, B::searchHeight);
+    searchBox.setBounds (x + B::presetsX, top, P, s);
+    const int gap = juce::jmin (L - s, B::searchGap);
+    presetList.setBounds (x + B::presetsX, top + s + gap, P, L - s - gap);
 
-    const int by = y + 74 + H - b + 4;
-    int bx = x + 32;
-    importButton.setBounds (bx, by, 130, 28);
-    bx += 138;
+    const int by = top + H - b + B::footButtonY;
+    int bx = x + B::banksX;
+    importButton.setBounds (bx, by, B::importWidth, B::buttonHeight);
+    bx += B::importWidth + B::buttonGap;
     for (auto* button : { &saveAsButton, &newBankButton, &deleteButton, &openFolderButton })
     {
-        button->setBounds (bx, by, 110, 28);
-        bx += 118;
+        button->setBounds (bx, by, B::buttonWidth, B::buttonHeight);
+        bx += B::buttonWidth + B::buttonGap;
     }
-    status.setBounds (bx + 6, by, juce::jmax (0, W - 740), 28);
-    closeButton.setBounds (x + 32 + W - 110, by, 110, 28);
+    status.setBounds (bx + B::statusGap, by, juce::jmax (0, W - B::statusReserve), B::buttonHeight);
+    closeButton.setBounds (x + B::banksX + W - B::buttonWidth, by, B::buttonWidth, B::buttonHeight);
 
     showCurrentRow();
 }
@@ -321,18 +327,19 @@ void PresetBrowser::BankModel::paintListBoxItem (int row, juce::Graphics& g, int
     const auto colour = favourites ? palette::gold : isFactoryBank (n) ? palette::text : palette::lcdText;
 
     if (favourites)
-        drawStar (g, { 6.0f, (float) height / 2.0f - 6.0f, 12.0f, 12.0f }, true, palette::gold);
+        drawStar (g, layout::browser::bankStar.translated (0.0f, (float) height / 2.0f), true, palette::gold);
 
     const bool user = ! favourites && ! isFactoryBank (n);
     g.setColour (colour);
     g.setFont (makeFont (13.0f, selected));
-    g.drawText (user ? "USER: " + n : n, favourites ? 24 : 8, 0, width - 46, height, juce::Justification::centredLeft,
-                true);
+    namespace B = layout::browser;
+    g.drawText (user ? "USER: " + n : n, favourites ? B::favouritesNameX : B::bankNameX, 0, width - B::bankNameTrim,
+                height, juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.0f, false));
-    g.drawText (juce::String ((int) browser->processor.library.filter (n, {}, {}).size()), width - 44, 0, 38, height,
-                juce::Justification::centredRight, true);
+    g.drawText (juce::String ((int) browser->processor.library.filter (n, {}, {}).size()), width - B::bankCountRight, 0,
+                B::bankCountWidth, height, juce::Justification::centredRight, true);
 }
 
 void PresetBrowser::BankModel::selectedRowsChanged (int row)
@@ -359,14 +366,16 @@ void PresetBrowser::CatModel::paintListBoxItem (int row, juce::Graphics& g, int 
 
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, selected));
-    g.drawText (browser->categoryItems[row], 8, 0, width - 40, height, juce::Justification::centredLeft, true);
+    namespace B = layout::browser;
+    g.drawText (browser->categoryItems[row], B::categoryNameX, 0, width - B::categoryNameTrim, height,
+                juce::Justification::centredLeft, true);
 
     const auto category = row == 0 ? juce::String() : browser->categoryItems[row];
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.0f, false));
     g.drawText (
         juce::String ((int) browser->processor.library.filter (browser->editor.browserBank, category, {}).size()),
-        width - 40, 0, 34, height, juce::Justification::centredRight, true);
+        width - B::categoryCountRight, 0, B::categoryCountWidth, height, juce::Justification::centredRight, true);
 }
 
 void PresetBrowser::CatModel::selectedRowsChanged (int row)
@@ -401,7 +410,8 @@ void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, i
     else if (row % 2 == 1)
         g.fillAll (palette::white.withAlpha (0.02f));
 
-    const juce::Rectangle<float> starBox (6.0f, (float) height / 2.0f - 7.0f, 14.0f, 14.0f);
+    namespace B = layout::browser;
+    const auto starBox = B::presetStar.translated (0.0f, (float) height / 2.0f);
     if (library.isFavourite (entry))
         drawStar (g, starBox, true, palette::gold);
     else
@@ -409,12 +419,15 @@ void PresetBrowser::PresetModel::paintListBoxItem (int row, juce::Graphics& g, i
 
     g.setColour (palette::text);
     g.setFont (makeFont (13.0f, current));
-    g.drawText (presetRowText (row, entry.name), 30, 0, width - 300, height, juce::Justification::centredLeft, true);
+    g.drawText (presetRowText (row, entry.name), B::presetNameX, 0, width - B::presetNameTrim, height,
+                juce::Justification::centredLeft, true);
 
     g.setColour (palette::textDim);
     g.setFont (makeFont (11.5f, false));
-    g.drawText (entry.category, width - 270, 0, 100, height, juce::Justification::centredLeft, true);
-    g.drawText (entry.bank, width - 166, 0, 160, height, juce::Justification::centredRight, true);
+    g.drawText (entry.category, width - B::presetCategoryRight, 0, B::presetCategoryWidth, height,
+                juce::Justification::centredLeft, true);
+    g.drawText (entry.bank, width - B::presetBankRight, 0, B::presetBankWidth, height,
+                juce::Justification::centredRight, true);
 }
 
 void PresetBrowser::PresetModel::selectedRowsChanged (int row)
@@ -437,7 +450,7 @@ void PresetBrowser::PresetModel::listBoxItemClicked (int row, const juce::MouseE
     const int index = browser->presetRows[(size_t) row];
     auto& library = browser->processor.library;
 
-    if (e.x < 28)
+    if (e.x < layout::browser::starClickWidth)
     {
         // The star area: a favourite toggle, without loading.
         if (juce::isPositiveAndBelow (index, library.size()))

@@ -1,3 +1,4 @@
+// The save dialog's fields, its save into a user bank and its painted box.
 #include "SaveDialog.h"
 #include "Fonts.h"
 #include "LibraryFolder.h"
@@ -100,25 +101,26 @@ void SaveDialog::paint (juce::Graphics& g)
 
     // Only the title bar's top corners are rounded.
     g.setColour (palette::red);
-    g.fillRoundedRectangle (x0, y0, (float) kPanelWidth, 28.0f, 8.0f);
-    g.fillRect (x0, y0 + 14.0f, (float) kPanelWidth, 14.0f);
+    const float bar = layout::saveDialog::titleBarHeight;
+    g.fillRoundedRectangle (x0, y0, (float) kPanelWidth, bar, 8.0f);
+    g.fillRect (x0, y0 + bar / 2.0f, (float) kPanelWidth, bar / 2.0f);
 
     g.setColour (palette::white);
     g.setFont (makeFont (13.5f, true));
-    g.drawText ("SAVE PRESET", juce::Rectangle<float> (x0 + 12.0f, y0, 436.0f, 28.0f), juce::Justification::centredLeft,
-                true);
+    g.drawText ("SAVE PRESET", layout::saveDialog::title.translated (x0, y0), juce::Justification::centredLeft, true);
 }
 
 void SaveDialog::resized()
 {
     const auto o = panelOrigin();
-    nameLabel.setBounds (o.x + 16, o.y + 44, 100, 30);
-    nameEditor.setBounds (o.x + 116, o.y + 44, 328, 30);
-    categoryLabel.setBounds (o.x + 16, o.y + 82, 100, 30);
-    categoryBox.setBounds (o.x + 116, o.y + 82, 328, 30);
-    bankLabel.setBounds (o.x + 16, o.y + 120, 100, 30);
-    bankBox.setBounds (o.x + 116, o.y + 120, 328, 30);
-    saveButton.setBounds (o.x + 214, o.y + 184, 110, 30);
-    cancelButton.setBounds (o.x + 334, o.y + 184, 110, 30);
+    namespace L = layout::saveDialog;
+    nameLabel.setBounds (L::nameLabel + o);
+    nameEditor.setBounds (L::nameEditor + o);
+    categoryLabel.setBounds (L::categoryLabel + o);
+    categoryBox.setBounds (L::categoryBox + o);
+    bankLabel.setBounds (L::bankLabel + o);
+    bankBox.setBounds (L::bankBox + o);
+    saveButton.setBounds (L::saveButton + o);
+    cancelButton.setBounds (L::cancelButton + o);
 }
 } // namespace ui

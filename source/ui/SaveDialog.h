@@ -1,9 +1,10 @@
 #pragma once
 // The save dialog: stores the current sound as a user preset under a name, a category and a user
-// bank (picked from the list or typed). It covers its parent; the visible panel is a 460 x 230 box
-// centred in it. Shown by the editor's SAVE button and inside the preset browser for SAVE AS...
+// bank (picked from the list or typed). It covers its parent; the visible panel is a box centred in it
+// (its size in PanelLayout.h). Shown by the editor's SAVE button and inside the preset browser for SAVE AS...
 
 #include "Overlay.h"
+#include "PanelLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,8 +17,8 @@ namespace ui
 class SaveDialog : public Overlay
 {
 public:
-    static constexpr int kPanelWidth = 460;
-    static constexpr int kPanelHeight = 230;
+    static constexpr int kPanelWidth = layout::saveDialog::width;
+    static constexpr int kPanelHeight = layout::saveDialog::height;
 
     // onDone is called with true after a save and with false by CANCEL; the owner removes the dialog.
     SaveDialog (VelmorProcessor& processor, std::function<void (bool)> onDone);

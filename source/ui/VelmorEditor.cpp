@@ -592,7 +592,7 @@ bool VelmorEditor::hoverHolds() const
 
 void VelmorEditor::repaintDisplay()
 {
-    const auto area = ui::layout::display.expanded (4);
+    const auto area = ui::layout::display.expanded (ui::layout::displayParts::bezel);
     content.repaint (area.getX(), area.getY(), juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight()));
 }
 

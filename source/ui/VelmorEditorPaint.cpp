@@ -70,9 +70,10 @@ void VelmorEditor::paintContent (juce::Graphics& g)
     for (const auto& [wheel, caption] : { std::pair<ui::Wheel*, const char*> { pitchWheel.get(), "PITCH" },
                                           std::pair<ui::Wheel*, const char*> { modWheel.get(), "MOD" } })
     {
+        namespace C = ui::layout::wheelCaption;
         const auto b = wheel->getBounds();
-        g.drawText (caption, b.getX() - 4, b.getBottom() + 1, b.getWidth() + 8, 12, juce::Justification::centred,
-                    false);
+        g.drawText (caption, b.getX() - C::overhang, b.getBottom() + C::gap, b.getWidth() + 2 * C::overhang, C::height,
+                    juce::Justification::centred, false);
     }
 }
 
@@ -117,17 +118,18 @@ void VelmorEditor::paintCheek (juce::Graphics& g, juce::Rectangle<int> area)
 
 void VelmorEditor::paintLogo (juce::Graphics& g)
 {
+    namespace L = ui::layout::logoParts;
     const float lx = (float) ui::layout::logo.getX(), ly = (float) ui::layout::logo.getY();
 
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (ui::makeFont (36.0f, true).withHorizontalScale (1.18f).withExtraKerningFactor (0.14f),
-                          "VELMOR", lx, ly + 35.0f);
+                          "VELMOR", lx, ly + L::baseline);
     juce::Path logo;
     glyphs.createPath (logo);
     const auto B = logo.getBounds();
 
     g.setColour (ui::palette::black.withAlpha (0.8f));
-    g.fillPath (logo, juce::AffineTransform::translation (1.5f, 2.0f));
+    g.fillPath (logo, juce::AffineTransform::translation (L::shadowX, L::shadowY));
 
     juce::ColourGradient face (ui::palette::logoTop, 0.0f, B.getY(), ui::palette::logoBottom, 0.0f, B.getBottom(),
                                false);
@@ -140,17 +142,17 @@ void VelmorEditor::paintLogo (juce::Graphics& g)
     g.strokePath (logo, juce::PathStrokeType (0.7f));
 
     g.setColour (ui::palette::red);
-    g.fillRect (lx, B.getBottom() + 4.0f, B.getWidth(), 2.0f);
+    g.fillRect (lx, B.getBottom() + L::underlineGap, B.getWidth(), L::underlineHeight);
 
     g.setColour (ui::palette::textDim);
     g.setFont (ui::makeFont (8.5f, true).withExtraKerningFactor (0.22f));
-    g.drawText ("ANALOG POLYPHONIC SYNTHESIZER", ui::layout::logo.getX(), (int) B.getBottom() + 7,
-                ui::layout::logo.getWidth(), 11, juce::Justification::centredLeft, false);
+    g.drawText ("ANALOG POLYPHONIC SYNTHESIZER", ui::layout::logo.getX(), (int) B.getBottom() + L::subtitleGap,
+                ui::layout::logo.getWidth(), L::subtitleHeight, juce::Justification::centredLeft, false);
 
     g.setColour (ui::palette::textDim.withAlpha (0.7f));
     g.setFont (ui::makeFont (9.5f, true));
-    g.drawText ("v1.0", (int) B.getRight() + 10, ui::layout::logo.getY() + 24, 60, 12, juce::Justification::centredLeft,
-                false);
+    g.drawText ("v1.0", (int) B.getRight() + L::versionGap, ui::layout::logo.getY() + L::versionY, L::versionWidth,
+                L::versionHeight, juce::Justification::centredLeft, false);
 }
 
 juce::String VelmorEditor::displayCounter() const
@@ -183,36 +185,41 @@ juce::String VelmorEditor::displayStatus() const
 
 void VelmorEditor::paintDisplay (juce::Graphics& g)
 {
+    namespace L = ui::layout::displayParts;
     const auto D = ui::layout::display.toFloat();
+    const float bezel = (float) L::bezel;
 
     g.setColour (ui::palette::black);
-    g.fillRoundedRectangle (D.getX() - 4.0f, D.getY() - 4.0f, juce::jmax (0.0f, D.getWidth() + 8.0f),
-                            juce::jmax (0.0f, D.getHeight() + 8.0f), 4.0f);
+    g.fillRoundedRectangle (D.getX() - bezel, D.getY() - bezel, juce::jmax (0.0f, D.getWidth() + 2.0f * bezel),
+                            juce::jmax (0.0f, D.getHeight() + 2.0f * bezel), 4.0f);
     g.setColour (ui::palette::displayBezel);
-    g.drawRoundedRectangle (D.getX() - 3.5f, D.getY() - 3.5f, juce::jmax (0.0f, D.getWidth() + 7.0f),
-                            juce::jmax (0.0f, D.getHeight() + 7.0f), 4.0f, 1.0f);
+    g.drawRoundedRectangle (D.getX() - L::bezelLine, D.getY() - L::bezelLine,
+                            juce::jmax (0.0f, D.getWidth() + 2.0f * L::bezelLine),
+                            juce::jmax (0.0f, D.getHeight() + 2.0f * L::bezelLine), 4.0f, 1.0f);
 
     g.setGradientFill (juce::ColourGradient (ui::palette::glassTop, 0.0f, D.getY(), ui::palette::glassBottom, 0.0f,
                                              D.getBottom(), false));
     g.fillRect (D);
     g.setColour (ui::palette::black.withAlpha (0.05f));
-    for (int y = ui::layout::display.getY(); y < ui::layout::display.getBottom(); y += 2)
+    for (int y = ui::layout::display.getY(); y < ui::layout::display.getBottom(); y += L::scanLinePitch)
         g.fillRect (ui::layout::display.getX(), y, ui::layout::display.getWidth(), 1);
     g.setGradientFill (juce::ColourGradient (ui::palette::black.withAlpha (0.25f), 0.0f, D.getY(),
-                                             ui::palette::black.withAlpha (0.0f), 0.0f, D.getY() + 8.0f, false));
+                                             ui::palette::black.withAlpha (0.0f), 0.0f, D.getY() + L::shadeHeight,
+                                             false));
     g.fillRect (D);
 
     const juce::Colour dark = ui::palette::glassInk, light = ui::palette::glassInkLight;
-    const int tx = ui::layout::display.getX() + 10;
-    const int W = juce::jmax (0, ui::layout::display.getWidth() - 20);
+    const int tx = ui::layout::display.getX() + L::textInset;
+    const int W = juce::jmax (0, ui::layout::display.getWidth() - 2 * L::textInset);
     const int dy = ui::layout::display.getY();
 
     // Bank / category and the position in the stepping list.
     g.setColour (light);
     g.setFont (sansFont (11.0f));
-    g.drawText ((processor.presetBank + "  /  " + processor.presetCategory).toUpperCase(), tx, dy + 4, W - 70, 12,
-                juce::Justification::centredLeft, true);
-    g.drawText (displayCounter(), tx + W - 70, dy + 4, 70, 12, juce::Justification::centredRight, true);
+    g.drawText ((processor.presetBank + "  /  " + processor.presetCategory).toUpperCase(), tx, dy + L::topLineY,
+                W - L::counterWidth, L::topLineHeight, juce::Justification::centredLeft, true);
+    g.drawText (displayCounter(), tx + W - L::counterWidth, dy + L::topLineY, L::counterWidth, L::topLineHeight,
+                juce::Justification::centredRight, true);
 
     const auto status = displayStatus();
 
@@ -221,49 +228,54 @@ void VelmorEditor::paintDisplay (juce::Graphics& g)
     if (status.isNotEmpty())
     {
         g.setFont (ui::makeFont (15.0f, true));
-        g.drawText (name, tx, dy + 16, W, 16, juce::Justification::centredLeft, true);
+        g.drawText (name, tx, dy + L::nameY, W, L::nameHeight, juce::Justification::centredLeft, true);
         g.setFont (sansFont (12.5f));
-        g.drawText (status, tx, dy + 32, W, 14, juce::Justification::centredLeft, true);
+        g.drawText (status, tx, dy + L::statusY, W, L::statusHeight, juce::Justification::centredLeft, true);
         return;
     }
 
     g.setFont (ui::makeFont (20.0f, true));
-    g.drawText (name, tx, dy + 18, W - 96, 24, juce::Justification::centredLeft, true);
+    g.drawText (name, tx, dy + L::largeNameY, W - L::meterReserve, L::largeNameHeight, juce::Justification::centredLeft,
+                true);
 
     const int voices = juce::jlimit (0, 16, processor.uiActiveVoices.load());
     for (int i = 0; i < 16; ++i)
     {
         g.setColour (i < voices ? dark : light.withAlpha (0.25f));
-        g.fillRect ((float) (tx + W - 90) + 5.6f * (float) i, (float) (dy + 34), 4.0f, 6.0f);
+        g.fillRect ((float) (tx + W - L::meterWidth) + L::meterPitch * (float) i, (float) (dy + L::meterY),
+                    L::meterBarWidth, L::meterBarHeight);
     }
     g.setColour (light);
     g.setFont (sansFont (9.0f));
-    g.drawText ("VOICES", tx + W - 90, dy + 22, 90, 10, juce::Justification::centredLeft, true);
+    g.drawText ("VOICES", tx + W - L::meterWidth, dy + L::meterCaptionY, L::meterWidth, L::meterCaptionHeight,
+                juce::Justification::centredLeft, true);
 }
 
 void VelmorEditor::paintSection (juce::Graphics& g, const ui::layout::Section& section)
 {
     const int x = section.bounds.getX(), y = section.bounds.getY();
     const int w = section.bounds.getWidth(), h = section.bounds.getHeight();
-    const int s = juce::jmin (h, 17);
+    namespace L = ui::layout::sectionParts;
+    const int s = juce::jmin (h, L::stripHeight);
+    const int line = L::hairline;
 
     g.setColour (section.strip);
     g.fillRect (x, y, w, s);
     g.setColour (ui::palette::white.withAlpha (0.1f));
-    g.fillRect (x, y, w, 1);
+    g.fillRect (x, y, w, line);
     g.setColour (ui::palette::black.withAlpha (0.35f));
-    g.fillRect (x, y + s - 1, w, 1);
+    g.fillRect (x, y + s - line, w, line);
 
     g.setColour (ui::palette::white);
     g.setFont (ui::makeFont (11.0f, true).withExtraKerningFactor (0.08f));
     g.drawText (section.title, x, y, w, s, juce::Justification::centred, true);
 
     g.setColour (section.strip.withAlpha (0.85f));
-    g.fillRect (x, y + h - 2, w, 2);
+    g.fillRect (x, y + h - L::edgeHeight, w, L::edgeHeight);
 
     // The groove between this section and the next.
     g.setColour (ui::palette::black.withAlpha (0.45f));
-    g.fillRect (x + w + 2, y + s + 2, 1, h - s - 6);
+    g.fillRect (x + w + L::grooveGap, y + s + L::grooveTop, line, h - s - L::grooveTrim);
     g.setColour (ui::palette::white.withAlpha (0.05f));
-    g.fillRect (x + w + 3, y + s + 2, 1, h - s - 6);
+    g.fillRect (x + w + L::grooveGap + line, y + s + L::grooveTop, line, h - s - L::grooveTrim);
 }
