@@ -1,4 +1,3 @@
-// The options' expression row: the MPE toggle and the amounts of per-note expression.
 #include "ExpressionRow.h"
 
 #include "Fonts.h"
@@ -6,90 +5,136 @@
 #include "PanelLayout.h"
 #include "UserSettings.h"
 
+#include <algorithm>
+
 namespace ui
 {
 namespace
 {
-void setUp (juce::Slider& s, double lo, double hi, const juce::String& suffix, const juce::String& tooltip)
+juce::String valueText (int value, const juce::String& unit)
 {
-    s.setSliderStyle (juce::Slider::LinearBar);
-    s.setRange (lo, hi, 1.0);
-    s.setTextValueSuffix (suffix);
-    s.setTooltip (tooltip);
-    s.setColour (juce::Slider::trackColourId, palette::lcdText.withAlpha (0.35f));
-    s.setColour (juce::Slider::textBoxTextColourId, palette::text);
-    s.setColour (juce::Slider::textBoxOutlineColourId, palette::textDim);
+    return (value > 0 && unit == " st" ? "+" : "") + juce::String (value) + unit;
 }
 } // namespace
+
+void ExpressionRow::Amount::show (int v)
+{
+    if (std::find (values.begin(), values.end(), v) == values.end())
+    {
+        values.push_back (v);
+        std::sort (values.begin(), values.end());
+        box.clear (juce::dontSendNotification);
+        for (size_t i = 0; i < values.size(); ++i)
+            box.addItem (valueText (values[i], unit), (int) i + 1);
+    }
+    const auto at = std::find (values.begin(), values.end(), v) - values.begin();
+    box.setSelectedId ((int) at + 1, juce::dontSendNotification);
+}
+
+int ExpressionRow::Amount::value() const
+{
+    const int index = box.getSelectedId() - 1;
+    return index >= 0 && index < (int) values.size() ? values[(size_t) index] : 0;
+}
 
 ExpressionRow::ExpressionRow()
 {
     mpeToggle.setColour (juce::ToggleButton::textColourId, palette::text);
     mpeToggle.setColour (juce::ToggleButton::tickColourId, palette::lcdText);
+    mpeToggle.setTitle ("MPE");
     mpeToggle.setTooltip ("MIDI Polyphonic Expression: each note on a channel of its own, with its own bend, "
                           "pressure and timbre (lower zone of 15 channels until the controller configures it)");
-    mpeToggle.setTitle ("MPE");
     addAndMakeVisible (mpeToggle);
-
-    setUp (pressureToCutoff, 0, 48, " st", "How far a note's full pressure opens its filter");
-    setUp (pressureToLoudness, 0, 100, " %", "How much of a note's loudness follows its pressure");
-    setUp (timbreToCutoff, -48, 48, " st", "How far a full slide (CC 74) from where the note started moves its filter");
-    setUp (keyPressure, 0, 100, " %", "How much polyphonic key pressure acts, with MPE on or off");
-    const char* captions[] = { "PRESSURE > CUTOFF", "PRESSURE > LEVEL", "TIMBRE > CUTOFF", "KEY PRESSURE" };
-    juce::Slider* sliders[] = { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure };
-    const char* titles[] = { "Pressure to cutoff", "Pressure to level", "Timbre to cutoff", "Key pressure" };
-    for (int i = 0; i < 4; ++i)
-    {
-        sliders[i]->setTitle (titles[i]); // the name screen readers give it
-        labels[i].setText (captions[i], juce::dontSendNotification);
-        labels[i].setFont (makeFont (10.5f, true));
-        labels[i].setColour (juce::Label::textColourId, palette::textDim);
-        labels[i].setJustificationType (juce::Justification::centredRight);
-        labels[i].attachToComponent (sliders[i], true);
-        addAndMakeVisible (sliders[i]);
-    }
-
     mpeToggle.onClick = [this]
     {
         const bool on = mpeToggle.getToggleState();
         if (onChange)
             onChange ([on] (UserSettings& s) { s.mpe = on; });
     };
-    const auto follow = [this] (juce::Slider& slider, int UserSettings::*field)
+
+    struct Setup
     {
-        slider.onValueChange = [this, &slider, field]
-        {
-            const int value = juce::roundToInt (slider.getValue());
-            if (onChange)
-                onChange ([field, value] (UserSettings& s) { s.*field = value; });
-        };
+        Amount& amount;
+        const char* caption;
+        const char* title;
+        const char* tooltip;
+        std::vector<int> steps;
+        const char* unit;
+        int UserSettings::*field;
     };
-    follow (pressureToCutoff, &UserSettings::pressureToCutoff);
-    follow (pressureToLoudness, &UserSettings::pressureToLoudness);
-    follow (timbreToCutoff, &UserSettings::timbreToCutoff);
-    follow (keyPressure, &UserSettings::polyPressureDepth);
+    const Setup setups[] = {
+        { pressureToCutoff,
+          "PRESSURE > CUTOFF",
+          "Pressure to cutoff",
+          "How far a note's full pressure opens its filter",
+          { 0, 6, 12, 18, 24, 36, 48 },
+          " st",
+          &UserSettings::pressureToCutoff },
+        { pressureToLoudness,
+          "PRESSURE > LEVEL",
+          "Pressure to level",
+          "How much of a note's loudness follows its pressure",
+          { 0, 25, 50, 75, 100 },
+          " %",
+          &UserSettings::pressureToLoudness },
+        { timbreToCutoff,
+          "TIMBRE > CUTOFF",
+          "Timbre to cutoff",
+          "How far a full slide (CC 74) from where the note started moves its filter",
+          { -48, -24, -12, 0, 12, 24, 36, 48 },
+          " st",
+          &UserSettings::timbreToCutoff },
+        { keyPressure,
+          "KEY PRESSURE",
+          "Key pressure",
+          "How much polyphonic key pressure acts, with MPE on or off",
+          { 0, 25, 50, 75, 100 },
+          " %",
+          &UserSettings::polyPressureDepth },
+    };
+    for (const auto& s : setups)
+    {
+        Amount& a = s.amount;
+        a.values = s.steps;
+        a.unit = s.unit;
+        a.field = s.field;
+        for (size_t i = 0; i < a.values.size(); ++i)
+            a.box.addItem (valueText (a.values[i], a.unit), (int) i + 1);
+        a.box.setTitle (s.title); // the name screen readers give it
+        a.box.setTooltip (s.tooltip);
+        a.label.setText (s.caption, juce::dontSendNotification);
+        a.label.setFont (makeFont (10.5f, true));
+        a.label.setColour (juce::Label::textColourId, palette::textDim);
+        a.label.setJustificationType (juce::Justification::centredRight);
+        addAndMakeVisible (a.label);
+        addAndMakeVisible (a.box);
+        a.box.onChange = [this, &a]
+        {
+            const int value = a.value();
+            if (onChange)
+                onChange ([field = a.field, value] (UserSettings& settings) { settings.*field = value; });
+        };
+    }
 }
 
 void ExpressionRow::refresh (const UserSettings& s)
 {
     mpeToggle.setToggleState (s.mpe, juce::dontSendNotification);
-    pressureToCutoff.setValue (s.pressureToCutoff, juce::dontSendNotification);
-    pressureToLoudness.setValue (s.pressureToLoudness, juce::dontSendNotification);
-    timbreToCutoff.setValue (s.timbreToCutoff, juce::dontSendNotification);
-    keyPressure.setValue (s.polyPressureDepth, juce::dontSendNotification);
+    for (Amount* a : { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure })
+        a->show (s.*(a->field));
 }
 
 void ExpressionRow::resized()
 {
-    // The toggle, then four sliders, each after its label.
+    // The switch, then the four amounts, each after its caption.
     auto area = getLocalBounds();
     mpeToggle.setBounds (area.removeFromLeft (layout::options::mpeToggleWidth));
     const int labelWidth = layout::options::expressionLabelWidth, gap = layout::options::expressionGap;
-    const int sliderWidth = juce::jmax (0, (area.getWidth() - 4 * (labelWidth + gap)) / 4);
-    for (auto* s : { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure })
+    const int boxWidth = juce::jmax (0, (area.getWidth() - 4 * (labelWidth + gap)) / 4);
+    for (Amount* a : { &pressureToCutoff, &pressureToLoudness, &timbreToCutoff, &keyPressure })
     {
-        area.removeFromLeft (labelWidth);
-        s->setBounds (area.removeFromLeft (sliderWidth));
+        a->label.setBounds (area.removeFromLeft (labelWidth));
+        a->box.setBounds (area.removeFromLeft (boxWidth));
         area.removeFromLeft (gap);
     }
 }

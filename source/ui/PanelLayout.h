@@ -226,7 +226,7 @@ constexpr int footGap = 10;
 constexpr int rescanWidth = 150;
 constexpr int openFolderWidth = 170;
 constexpr int folderLineGap = 10; // before the open-folder button
-// The expression row: the MPE toggle, then four sliders, each after its label.
+// The expression row: the MPE toggle, then four lists, each after its caption.
 constexpr int mpeToggleWidth = 80;
 constexpr int expressionLabelWidth = 118, expressionGap = 6;
 } // namespace options

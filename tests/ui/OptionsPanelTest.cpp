@@ -264,18 +264,26 @@ TEST_F (OptionsTest, ExpressionRowTurnsMpeOnAndSetsTheAmounts)
     open();
     auto& row = panel->expression;
     EXPECT_FALSE (row.mpeToggle.getToggleState());
-    EXPECT_EQ (row.pressureToCutoff.getValue(), 24.0);
-    EXPECT_EQ (row.keyPressure.getValue(), 0.0);
+    EXPECT_EQ (row.pressureToCutoff.value(), 24);
+    EXPECT_EQ (row.pressureToCutoff.box.getText(), "+24 st");
+    EXPECT_EQ (row.keyPressure.value(), 0);
 
     click (row.mpeToggle);
     EXPECT_TRUE (processor->settings.mpe);
     EXPECT_TRUE (processor->supportsMPE());
     EXPECT_TRUE (loadSettings().mpe);
 
-    row.timbreToCutoff.setValue (-12.0, juce::sendNotificationSync);
-    row.keyPressure.setValue (60.0, juce::sendNotificationSync);
+    // A value picked from a list; one the settings file holds beyond the steps is shown as it is.
+    row.timbreToCutoff.box.setText ("-12 st", juce::sendNotificationSync);
+    row.keyPressure.box.setText ("75 %", juce::sendNotificationSync);
     EXPECT_EQ (processor->settings.timbreToCutoff, -12);
-    EXPECT_EQ (loadSettings().polyPressureDepth, 60);
+    EXPECT_EQ (loadSettings().polyPressureDepth, 75);
+    auto odd = processor->settings;
+    odd.pressureToLoudness = 33;
+    processor->applySettings (odd);
+    panel->refreshButtons();
+    EXPECT_EQ (row.pressureToLoudness.box.getText(), "33 %");
+    EXPECT_EQ (row.pressureToLoudness.value(), 33);
 
     // The row sits in the panel beside its caption, within the panel and clear of the foot's buttons.
     const auto bounds = row.getBounds();
