@@ -139,7 +139,8 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
             for (int i = 0; i < 136; ++i)
                 mixPassesL[i] = mixStepsL[i] = 1000 * i - 7; // the group adds into what the mix holds
             // Groups of one, three, five and ten voices, so that the single and the side-by-side output
-            // passes, and vectors with one, two and four groups of lanes, are checked.
+            // passes, and vectors with one, two and four groups of lanes, are checked; each group's voices
+            // right after it, before a later group renders them again.
             for (const auto [first, size] : { std::pair<size_t, size_t> { 0, 1 }, { 1, 5 }, { 0, 3 }, { 0, 10 } })
             {
                 Voice* group[kVoiceGroup];
@@ -149,16 +150,17 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
                 renderVoiceGroup (group, (int) size, *scratch, bp, mixPassesL, mixPassesR, count);
                 for (size_t j = 0; j < size; ++j)
                     referenceRender (steps[first + j], bp, mixStepsL, mixStepsR, count);
+
+                const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling) + ", count "
+                    + std::to_string (count) + ", group of " + std::to_string (size);
+                for (int i = 0; i < bp.factor * count; ++i)
+                {
+                    ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
+                    ASSERT_EQ (mixPassesR[i], mixStepsR[i]) << what << ", sub-sample " << i;
+                }
+                for (size_t j = first; j < first + size; ++j)
+                    expectSameVoice (passes[j], steps[j], what + ", voice " + std::to_string (j));
             }
-            const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling) + ", count "
-                + std::to_string (count);
-            for (int i = 0; i < bp.factor * count; ++i)
-            {
-                ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
-                ASSERT_EQ (mixPassesR[i], mixStepsR[i]) << what << ", sub-sample " << i;
-            }
-            for (size_t j = 0; j < passes.size(); ++j)
-                expectSameVoice (passes[j], steps[j], what + ", voice " + std::to_string (j));
         }
     }
 }
@@ -205,6 +207,10 @@ std::vector<Case> cases()
                       true });
     list.push_back (
         { "filter states near the 32-bit limits, 12 dB", { { P::vcf_slope, 1 }, { P::vcf_res, 0.3f } }, true });
+    // Without resonance a lone voice's ladder runs as a pipeline (VoiceOutputPass.cpp).
+    list.push_back (
+        { "filter states near the 32-bit limits, no resonance", { { P::vcf_drive, 1 }, { P::boost, 1 } }, true });
+    list.push_back ({ "filter states near the 32-bit limits, 12 dB, no resonance", { { P::vcf_slope, 1 } }, true });
     list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
                       { { P::lfo_mode, 2 },
                         { P::lfo_wave, 5 },
