@@ -33,6 +33,7 @@ struct Case
     std::vector<Setting> settings;
     bool extremeFilters = false; // filter states driven near the 32-bit limits before the passes
     bool driftDue = false;       // every voice comes to new drift targets within the passes, each at its own step
+    bool controlBeyond = false;  // control states beyond the vector forms' control scope (VectorScope.h)
 };
 
 void expectSameOscillator (const Oscillator& a, const Oscillator& b, const std::string& what)
@@ -131,6 +132,14 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
         if (c.driftDue)
             for (size_t j = 0; j < passes.size(); ++j)
                 passes[j].driftCountdown = 1 + 5 * (int32_t) j;
+        if (c.controlBeyond)
+        {
+            // A drift target whose distance from its slow value does not fit 32 bits, and a gain whose products
+            // with the envelope do not either: the plain form runs for those voices' chunks.
+            passes[2].driftTarget[1] = INT32_MIN + 5;
+            passes[2].driftSlow[1] = INT32_MAX - 3;
+            passes[6].velocityGain = 3 << 28;
+        }
         steps = passes;
 
         for (int count : { 32, 7, 1, 32 })
@@ -211,6 +220,7 @@ std::vector<Case> cases()
     list.push_back (
         { "filter states near the 32-bit limits, no resonance", { { P::vcf_drive, 1 }, { P::boost, 1 } }, true });
     list.push_back ({ "filter states near the 32-bit limits, 12 dB, no resonance", { { P::vcf_slope, 1 } }, true });
+    list.push_back ({ "control states beyond the vectors' scope", {}, false, false, true });
     list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
                       { { P::lfo_mode, 2 },
                         { P::lfo_wave, 5 },

@@ -61,7 +61,7 @@ using Lanes = lanes::VELMOR_FORM;
 // in its vectors too); false where the stage has done nothing and the plain form is to run.
 bool controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
-    if (! vectorscope::control (bp))
+    if (! vectorscope::control (voices, m, bp))
         return false;
     controllanes::controlPass<Lanes> (voices, m, bp, g, j, count);
     return true;

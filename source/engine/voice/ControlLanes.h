@@ -4,6 +4,8 @@
 // coefficient and amplifier gains), followed by the noise draws of the step's sub-samples. Each lane forms
 // exactly the values voiceStep, controlStep and drawNoise form for its voice, in the same order of random
 // draws; what happens rarely (new drift targets, the LFO delay's ramp) runs lane by lane in the plain code.
+// It runs where the control scope holds (VectorScope.h): there the one-poles' differences and the factors of
+// the pitch, cutoff and gain products fit 32 bits, so each product is one multiply of the lanes' low halves.
 // Included only by the files of the vector forms, between the target pragmas of their instruction set.
 
 #include "dsp/DspTables.h"
@@ -36,19 +38,18 @@ struct Ops : L
     using L::gt;
     using L::lt;
     using L::mul;
-    using L::mulWide;
     using L::select;
     using L::sext32;
     using L::splat;
     using L::sub;
 
-    // (a × b) >> 24 of lanes holding 32-bit values, and of 64-bit lanes.
+    // (a × b) >> 24 of lanes holding 32-bit values.
     static V mulQ24 (V a, V b) { return L::template sra<24> (mul (a, b)); }
-    static V mulQ24Wide (V a, V b) { return L::template sra<24> (mulWide (a, b)); }
     static V clamp (V v, int64_t low, int64_t high) { return L::minv (L::maxv (v, splat (low)), splat (high)); }
 
-    // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits.
-    static V onePole (V s, V x, V c) { return sext32 (add (s, L::template sra<30> (mulWide (sub (x, s), c)))); }
+    // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits. Within the control scope (VectorScope.h) x − s fits
+    // 32 bits, and of the shifted product only the low 32 bits count.
+    static V onePole (V s, V x, V c) { return sext32 (add (s, L::template srl<30> (mul (sub (x, s), c)))); }
 
     // fx::xorshift32 of states held as unsigned 32-bit values (the high halves stay zero); returns the new
     // state.
@@ -427,10 +428,10 @@ struct ControlLanes
                                O::add (commonDrift, O::mulQ24 (lfoRaw, O::splat (bp.vibratoDepth))));
         const V pitch1 = O::add (
             O::add (O::add (base, O::splat (bp.dco1Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco1LfoDepth))),
-            O::add (O::mulQ24Wide (env, O::splat (bp.dco1EnvDepth)), dco1Drift));
+            O::add (O::mulQ24 (env, O::splat (bp.dco1EnvDepth)), dco1Drift));
         const V pitch2 = O::add (
             O::add (O::add (base, O::splat (bp.dco2Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco2LfoDepth))),
-            O::add (O::mulQ24Wide (env, O::splat (bp.dco2EnvDepth)), dco2Drift));
+            O::add (O::mulQ24 (env, O::splat (bp.dco2EnvDepth)), dco2Drift));
         inc1 = increment (pitch1, bp.baseIncrement);
         inc2 = increment (pitch2, bp.baseIncrement);
 
@@ -456,18 +457,18 @@ struct ControlLanes
 
         // Cutoff.
         const V filterEnv = O::mulQ24 (pick (bp.vcfEnvSource), filterEnvVelocity);
-        V c = O::add (O::splat (bp.cutoff), O::mulQ24Wide (O::splat (bp.vcfEnvDepth), filterEnv));
+        V c = O::add (O::splat (bp.cutoff), O::mulQ24 (O::splat (bp.vcfEnvDepth), filterEnv));
         c = O::add (c, O::mulQ24 (lfoDelayed, O::splat (bp.vcfLfoDepth)));
-        c = O::add (c, O::mulQ24Wide (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
+        c = O::add (c, O::mulQ24 (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
         c = O::add (c, O::add (O::splat (bp.bendToVcf), O::mulQ24 (lfoRaw, O::splat (bp.wheelToVcf))));
         c = O::add (c, O::add (cutoffOffset, L::template shl<2> (commonDrift)));
         cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
         // amplifierTarget.
         V a = O::mulQ24 (O::splat (bp.vcaLevel), bp.ampFollowsGate ? gateOut : env2Out);
-        a = O::mulQ24Wide (a, velocityGain);
-        a = O::mulQ24Wide (a, unisonGain);
-        ampTarget = O::sext32 (O::mulQ24Wide (a, levelTrim));
+        a = O::mulQ24 (a, velocityGain);
+        a = O::mulQ24 (a, unisonGain);
+        ampTarget = O::sext32 (O::mulQ24 (a, levelTrim));
     }
 
     // interpolatedGain of sub-sample m (1 … factor) of the step.
@@ -487,9 +488,12 @@ struct ControlLanes
         return O::sext32 (O::add (ampGain, q));
     }
 
-    // The noise of the step's sub-samples (noiseSources).
+    // The noise of the step's sub-samples (noiseSources). Only the low 32 bits of each lane count here: the
+    // draws, their difference (which fits them), the product's bits 24 to 55 and the sum are those of the
+    // plain code's 32-bit values.
     void noise (int32_t levelNoise, int factor, int32_t* rows, int stride) noexcept
     {
+        const V level = O::splat (levelNoise);
         for (int s = 0; s < factor; ++s)
         {
             V h = L::zero();
@@ -497,11 +501,11 @@ struct ControlLanes
             {
                 const V r1 = O::xorshift (random);
                 const V r2 = O::xorshift (random);
-                const V d = O::sub (O::template drawShifted<7> (r1), O::template drawShifted<9> (r2));
-                h = O::sext32 (O::mulQ24 (O::splat (levelNoise), d));
+                const V d = L::sub32 (L::template sra32<7> (r1), L::template sra32<9> (r2));
+                h = L::template srl<24> (O::mul (level, d));
             }
             const V r3 = O::xorshift (random);
-            L::storeFirst (rows + s * stride, O::add (h, O::template drawShifted<21> (r3)), count);
+            L::storeFirst (rows + s * stride, L::add32 (h, L::template sra32<21> (r3)), count);
         }
     }
 };
