@@ -43,8 +43,10 @@ struct Ops : L
     using L::splat;
     using L::sub;
 
-    // (a × b) >> 24 of lanes holding 32-bit values.
+    // (a × b) >> 24 of lanes holding 32-bit values; mulLow24 leaves only its low 32 bits (the high halves are
+    // scratch), for products that are taken to 32 bits or feed a multiply.
     static V mulQ24 (V a, V b) { return L::template sra<24> (mul (a, b)); }
+    static V mulLow24 (V a, V b) { return L::template srl<24> (mul (a, b)); }
     static V clamp (V v, int64_t low, int64_t high) { return L::minv (L::maxv (v, splat (low)), splat (high)); }
 
     // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits. Within the control scope (VectorScope.h) x − s fits
@@ -325,11 +327,14 @@ struct ControlLanes
         const V r5 = O::xorshift (random);
         jitter = O::onePole (jitter, O::template drawShifted<7> (r5), O::splat (jitterCoef));
 
+        // Within the control scope the wander and the slow values' shares fit 32 bits (only the low halves of
+        // their products count), and (D × w >> 24) >> 8 is D × w >> 32, which fits them too.
         const V D = O::splat (bp.driftAmount);
-        const V wander = O::add (O::mulQ24 (driftSlow[0], O::splat (1006633)), O::mulQ24 (jitter, O::splat (335544)));
-        commonDrift = O::sext32 (L::template sra<8> (O::mulQ24 (D, wander)));
-        dco1Drift = O::sext32 (L::template sra<8> (O::mulQ24 (D, O::mulQ24 (driftSlow[1], O::splat (1174405)))));
-        dco2Drift = O::sext32 (L::template sra<8> (O::mulQ24 (D, O::mulQ24 (driftSlow[2], O::splat (1174405)))));
+        const V wander =
+            O::add (O::mulLow24 (driftSlow[0], O::splat (1006633)), O::mulLow24 (jitter, O::splat (335544)));
+        commonDrift = L::template sra<32> (O::mul (D, wander));
+        dco1Drift = L::template sra<32> (O::mul (D, O::mulLow24 (driftSlow[1], O::splat (1174405))));
+        dco2Drift = L::template sra<32> (O::mul (D, O::mulLow24 (driftSlow[2], O::splat (1174405))));
     }
 
     // pitchToIncrement of the pitch sums (as 32-bit values); the base increment must lie below 2^40.
@@ -373,8 +378,9 @@ struct ControlLanes
         return O::sext32 (O::select (O::lt (j, last), between, t1));
     }
 
-    // voiceStep of step k, without the gains.
-    void step (const BlockParams& bp, const VoiceStepContext& x, int k) noexcept
+    // voiceStep of step k, without the gains, and the noise of its sub-samples into the rows from noiseRows
+    // (noiseStride apart).
+    void step (const BlockParams& bp, const VoiceStepContext& x, int k, int32_t* noiseRows, int noiseStride) noexcept
     {
         env1Out = env1.step();
         env2Out = env2.step();
@@ -417,6 +423,9 @@ struct ControlLanes
             pitch = O::sext32 (toward);
         }
         drift (bp, x.slowCoef, x.jitterCoef);
+        // The noise of the step's sub-samples draws from the random state right after the drift, as drawNoise
+        // does after voiceStep; drawn before the control values, its chain of draws overlaps them.
+        noise (bp.levelNoise, bp.factor, noiseRows, noiseStride);
         controlValues (bp);
     }
 
@@ -471,21 +480,22 @@ struct ControlLanes
         ampTarget = O::sext32 (O::mulQ24 (a, levelTrim));
     }
 
-    // interpolatedGain of sub-sample m (1 … factor) of the step.
+    // interpolatedGain of sub-sample m (1 … factor) of the step, in the lanes' low halves (for the rows). The
+    // last sub-sample's is the target itself.
     V gainAt (int m, int factor) const noexcept
     {
+        if (m == factor)
+            return ampTarget;
         const V d = O::sub (ampTarget, ampGain);
         V dm = d;
         if (m == 2)
             dm = L::template shl<1> (d);
         else if (m == 3)
             dm = O::add (L::template shl<1> (d), d);
-        else if (m == 4)
-            dm = L::template shl<2> (d);
-        // The division truncates toward zero.
+        // The division truncates toward zero; of the quotient only the low 32 bits count.
         const V rounded = O::select (O::lt (dm, L::zero()), O::add (dm, O::splat (factor - 1)), dm);
-        const V q = factor == 4 ? L::template sra<2> (rounded) : L::template sra<1> (rounded);
-        return O::sext32 (O::add (ampGain, q));
+        const V q = factor == 4 ? L::template srl<2> (rounded) : L::template srl<1> (rounded);
+        return O::add (ampGain, q);
     }
 
     // The noise of the step's sub-samples (noiseSources). Only the low 32 bits of each lane count here: the
@@ -519,7 +529,7 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Group
     ControlLanes<L> c (voices, count);
     for (int k = 0; k < steps; ++k)
     {
-        c.step (bp, x, k);
+        c.step (bp, x, k, g.noise (k * factor) + j, g.lanes);
         L::storeFirst ((int32_t*) g.inc1 (k) + j, c.inc1, count);
         L::storeFirst ((int32_t*) g.inc2 (k) + j, c.inc2, count);
         L::storeFirst ((int32_t*) g.pwThreshold (k) + j, c.pwThreshold, count);
@@ -528,7 +538,6 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Group
         for (int m = 1; m <= factor; ++m)
             L::storeFirst (g.gain (k * factor + m - 1) + j, c.gainAt (m, factor), count);
         c.ampGain = c.ampTarget;
-        c.noise (bp.levelNoise, factor, g.noise (k * factor) + j, g.lanes);
     }
     c.store();
 }
