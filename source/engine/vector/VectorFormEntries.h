@@ -87,7 +87,14 @@ bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
 
 // The form's table: every stage compiled for its instruction set.
 extern const VectorForm VELMOR_ENTRY (kVectorForm) = {
-    VELMOR_FORM_ID,       Lanes::N, controlPass, oscillatorPass, outputPass, decimatorlanes::dots<Lanes>,
+    VELMOR_FORM_ID,
+    Lanes::N,
+    controlPass,
+    oscillatorPass,
+    outputPass,
+    outputlanes::ladderInputs<Lanes>,
+    outputlanes::amplifiers<Lanes>,
+    decimatorlanes::dots<Lanes>,
     VELMOR_FORM_NARROWER,
 };
 

@@ -101,8 +101,10 @@ struct LadderPipeline
     }
 };
 
-// The pass of a lone voice whose ladder has no resonance: HPF, bass boost and the ladder's input stage of
-// every sub-sample, then the ladder's stages as a pipeline, then the amplifier and the pan.
+// The pass of a lone voice whose ladder has no resonance: HPF and bass boost of every sub-sample, the ladder's
+// input stage, then its four stages as a pipeline, then the amplifier and the pan. The input stage and the
+// amplifier, which carry nothing from one sub-sample to the next, run on several sub-samples per vector
+// instruction where the processor has them.
 template <int factor>
 void loneVoiceWithoutResonance (Voice& v, int lane, const GroupScratch& g, const BlockParams& bp, int32_t* mixL,
                                 int32_t* mixR, int count) noexcept
@@ -111,30 +113,44 @@ void loneVoiceWithoutResonance (Voice& v, int lane, const GroupScratch& g, const
     const int n = factor * count, lanes = g.lanes;
     const LadderSettings settings { bp.driveIn, bp.resonance, bp.twelveDb };
     const int32_t hpfCoef = bp.hpfCoef, boostAmount = bp.boostAmount, boostCoef = bp.boostCoef;
-    const int32_t resonanceComp = bp.resonanceComp, driveOut = bp.driveOut;
-    const int32_t panLeft = v.panLeft, panRight = v.panRight;
     const int32_t* mix = g.mix (0) + lane;
-    const int32_t* gain = g.gain (0) + lane;
+    const int32_t* gainRows = g.gain (0) + lane;
     const int32_t* cutoff = g.cutoff (0) + lane;
 
-    int32_t input[kMaxChunkSubSamples], coef[kMaxChunkSubSamples], tap[kMaxChunkSubSamples];
+    int32_t boosted[kMaxChunkSubSamples], gain[kMaxChunkSubSamples], coef[kMaxChunkSubSamples];
+    int32_t input[kMaxChunkSubSamples], tap[kMaxChunkSubSamples];
     int32_t hpf = v.hpfState, boost = v.boostState;
     for (int i = 0; i < n; ++i)
     {
         const int32_t h = highPass (hpf, mix[i * lanes], hpfCoef);
-        input[i] = ladderInputWithoutFeedback (settings, bassBoost (boost, h, boostAmount, boostCoef));
+        boosted[i] = bassBoost (boost, h, boostAmount, boostCoef);
+        gain[i] = gainRows[i * lanes];
         coef[i] = cutoff[i / factor * lanes];
     }
     v.hpfState = hpf;
     v.boostState = boost;
 
+    const VectorForm* f = vectorforms::chosen();
+    if (f != nullptr)
+        f->ladderInputs (boosted, settings.driveIn, input, n);
+    else
+        for (int i = 0; i < n; ++i)
+            input[i] = ladderInputWithoutFeedback (settings, boosted[i]);
+
     LadderPipeline pipeline { v.ladder, input, coef, tap, settings.twelveDb };
     pipeline.run (n);
     v.ladder = pipeline.l;
 
+    const int32_t panLeft = v.panLeft, panRight = v.panRight;
+    if (f != nullptr)
+    {
+        f->amplifiers (tap, gain, bp, panLeft, panRight, mixL, mixR, n);
+        return;
+    }
+    const int32_t resonanceComp = bp.resonanceComp, driveOut = bp.driveOut;
     for (int i = 0; i < n; ++i)
     {
-        const int32_t o = amplifierOut (tap[i], resonanceComp, driveOut, gain[i * lanes]);
+        const int32_t o = amplifierOut (tap[i], resonanceComp, driveOut, gain[i]);
         mixL[i] = (int32_t) ((uint32_t) mixL[i] + (uint32_t) (int32_t) fx::mulQ24 (o, panLeft));
         mixR[i] = (int32_t) ((uint32_t) mixR[i] + (uint32_t) (int32_t) fx::mulQ24 (o, panRight));
     }
