@@ -125,8 +125,10 @@ void loneVoiceWithoutResonance (Voice& v, int lane, const GroupScratch& g, const
         const int32_t h = highPass (hpf, mix[i * lanes], hpfCoef);
         boosted[i] = bassBoost (boost, h, boostAmount, boostCoef);
         gain[i] = gainRows[i * lanes];
-        coef[i] = cutoff[i / factor * lanes];
     }
+    for (int k = 0; k < count; ++k)
+        for (int m = 0; m < factor; ++m)
+            coef[k * factor + m] = cutoff[k * lanes];
     v.hpfState = hpf;
     v.boostState = boost;
 
