@@ -1,8 +1,12 @@
 #include "dsp/HalfbandDecimator.h"
 
+#include "dsp/FixedPoint.h"
+#include "vector/CpuFeatures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -109,6 +113,61 @@ TEST_P (DecimatorDesign, RedesignClearsHistory)
     d.process (quiet.data(), quiet.data(), outL.data(), outR.data(), 32);
     for (int n = 0; n < 32; ++n)
         EXPECT_EQ (outL[n], 0);
+}
+
+TEST_P (DecimatorDesign, EveryFormGivesThePlainBits)
+{
+    // Blocks of many lengths (vectors filled, partly filled, several blocks in one call) of signals from quiet to
+    // the 32-bit limits, where the sums wrap and the outputs saturate.
+    const int counts[] = { 1, 7, 32, 33, 64, 100, 3, 16 };
+    uint32_t random = 0x2545f491u;
+    std::vector<std::vector<int32_t>> inputs;
+    for (int count : counts)
+    {
+        std::vector<int32_t> in (2 * (size_t) count);
+        for (int32_t& x : in)
+        {
+            const uint32_t r = fx::xorshift32 (random);
+            x = (r & 3) == 0 ? (int32_t) r : (int32_t) r >> (8 + (int) (r >> 29));
+        }
+        inputs.push_back (in);
+    }
+    // A full-scale square wave whose overshoot saturates the outputs.
+    std::vector<int32_t> square (120);
+    for (size_t n = 0; n < square.size(); ++n)
+        square[n] = ((n / 8) & 1) ? INT32_MAX : INT32_MIN;
+    inputs.push_back (square);
+    auto render = [&] (cpu::Form form)
+    {
+        cpu::limitForm (form);
+        HalfbandDecimator dec;
+        dec.design (GetParam().taps, GetParam().beta);
+        std::vector<int32_t> out;
+        for (const auto& in : inputs)
+        {
+            const int count = (int) in.size() / 2;
+            std::vector<int32_t> outL ((size_t) count), outR ((size_t) count);
+            std::vector<int32_t> right (in.rbegin(), in.rend());
+            dec.process (in.data(), right.data(), outL.data(), outR.data(), count);
+            out.insert (out.end(), outL.begin(), outL.end());
+            out.insert (out.end(), outR.begin(), outR.end());
+        }
+        cpu::limitForm (cpu::Form::avx512);
+        return out;
+    };
+    const std::vector<int32_t> plain = render (cpu::Form::plain);
+    for (cpu::Form form : { cpu::Form::avx2, cpu::Form::avx512 })
+    {
+        cpu::limitForm (form);
+        const bool available = cpu::form() == form;
+        cpu::limitForm (cpu::Form::avx512);
+        if (! available)
+            continue;
+        const std::vector<int32_t> vectors = render (form);
+        ASSERT_EQ (vectors.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ (vectors[i], plain[i]) << "form " << (int) form << ", output " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Stages, DecimatorDesign, ::testing::Values (Design { 31, 8.0 }, Design { 127, 10.0 }));

@@ -33,6 +33,7 @@ struct Case
     std::vector<Setting> settings;
     bool extremeFilters = false; // filter states driven near the 32-bit limits before the passes
     bool driftDue = false;       // every voice comes to new drift targets within the passes, each at its own step
+    bool controlBeyond = false;  // control states beyond the vector forms' control scope (VectorScope.h)
 };
 
 void expectSameOscillator (const Oscillator& a, const Oscillator& b, const std::string& what)
@@ -131,6 +132,14 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
         if (c.driftDue)
             for (size_t j = 0; j < passes.size(); ++j)
                 passes[j].driftCountdown = 1 + 5 * (int32_t) j;
+        if (c.controlBeyond)
+        {
+            // A drift target whose distance from its slow value does not fit 32 bits, and a gain whose products
+            // with the envelope do not either: the plain form runs for those voices' chunks.
+            passes[2].driftTarget[1] = INT32_MIN + 5;
+            passes[2].driftSlow[1] = INT32_MAX - 3;
+            passes[6].velocityGain = 3 << 28;
+        }
         steps = passes;
 
         for (int count : { 32, 7, 1, 32 })
@@ -139,7 +148,8 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
             for (int i = 0; i < 136; ++i)
                 mixPassesL[i] = mixStepsL[i] = 1000 * i - 7; // the group adds into what the mix holds
             // Groups of one, three, five and ten voices, so that the single and the side-by-side output
-            // passes, and vectors with one, two and four groups of lanes, are checked.
+            // passes, and vectors with one, two and four groups of lanes, are checked; each group's voices
+            // right after it, before a later group renders them again.
             for (const auto [first, size] : { std::pair<size_t, size_t> { 0, 1 }, { 1, 5 }, { 0, 3 }, { 0, 10 } })
             {
                 Voice* group[kVoiceGroup];
@@ -149,16 +159,17 @@ TEST_P (VoiceRenderPasses, MatchTheReferenceRender)
                 renderVoiceGroup (group, (int) size, *scratch, bp, mixPassesL, mixPassesR, count);
                 for (size_t j = 0; j < size; ++j)
                     referenceRender (steps[first + j], bp, mixStepsL, mixStepsR, count);
+
+                const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling) + ", count "
+                    + std::to_string (count) + ", group of " + std::to_string (size);
+                for (int i = 0; i < bp.factor * count; ++i)
+                {
+                    ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
+                    ASSERT_EQ (mixPassesR[i], mixStepsR[i]) << what << ", sub-sample " << i;
+                }
+                for (size_t j = first; j < first + size; ++j)
+                    expectSameVoice (passes[j], steps[j], what + ", voice " + std::to_string (j));
             }
-            const std::string what = std::string (c.name) + ", factor " + std::to_string (oversampling) + ", count "
-                + std::to_string (count);
-            for (int i = 0; i < bp.factor * count; ++i)
-            {
-                ASSERT_EQ (mixPassesL[i], mixStepsL[i]) << what << ", sub-sample " << i;
-                ASSERT_EQ (mixPassesR[i], mixStepsR[i]) << what << ", sub-sample " << i;
-            }
-            for (size_t j = 0; j < passes.size(); ++j)
-                expectSameVoice (passes[j], steps[j], what + ", voice " + std::to_string (j));
         }
     }
 }
@@ -205,6 +216,11 @@ std::vector<Case> cases()
                       true });
     list.push_back (
         { "filter states near the 32-bit limits, 12 dB", { { P::vcf_slope, 1 }, { P::vcf_res, 0.3f } }, true });
+    // Without resonance a lone voice's ladder runs as a pipeline (VoiceOutputPass.cpp).
+    list.push_back (
+        { "filter states near the 32-bit limits, no resonance", { { P::vcf_drive, 1 }, { P::boost, 1 } }, true });
+    list.push_back ({ "filter states near the 32-bit limits, 12 dB, no resonance", { { P::vcf_slope, 1 } }, true });
+    list.push_back ({ "control states beyond the vectors' scope", {}, false, false, true });
     list.push_back ({ "voice LFO random, vibrato through the gate amplifier",
                       { { P::lfo_mode, 2 },
                         { P::lfo_wave, 5 },

@@ -1,6 +1,7 @@
-// velmor_benchmark: renders each workload for a number of seconds of audio, several times, and reports
-// the real-time factor (seconds of audio per second of CPU time of the rendering thread) and the cost
-// per voice and host sample, from the median and from the fastest run.
+// velmor_benchmark: renders each workload for a number of seconds of audio, several times, in each compiled form
+// of the hot loops the processor has (or in one), and reports the real-time factor (seconds of audio per second
+// of CPU time of the rendering thread) and the cost per voice and host sample, from the median and from the
+// fastest run, with the load average the machine had.
 #include "Measure.h"
 #include "Workloads.h"
 
@@ -20,6 +21,7 @@ namespace
 struct Options
 {
     std::vector<int> selected;
+    std::vector<cpu::Form> forms { cpu::Form::avx512, cpu::Form::avx2, cpu::Form::plain };
     double seconds = 10.0;
     int repeats = 5;
     bool digest = false;
@@ -31,9 +33,9 @@ void usage()
         "usage: velmor_benchmark [--workload N]... [--seconds S] [--repeats R] [--form F] [--digest] [--list]\n"
         "  --workload N  run workload N only (may be given more than once; default: all)\n"
         "  --seconds S   seconds of audio rendered per run (default 10)\n"
-        "  --repeats R   timed runs per workload (default 5)\n"
-        "  --form F      the compiled form of the hot loops at most: plain, avx2 or avx512 (default: the\n"
-        "                best this processor has)\n"
+        "  --repeats R   timed runs per workload and form (default 5)\n"
+        "  --form F      the compiled form of the hot loops: plain, avx2 or avx512 (default: each form this\n"
+        "                processor has, from the best down)\n"
         "  --digest      also print a digest of each workload's output (one extra, untimed run)\n"
         "  --list        list the workloads\n");
 }
@@ -71,6 +73,7 @@ std::unique_ptr<bench::Session> makeSession (const bench::WorkloadInfo& w)
     return bench::makeEngineSession (w.number);
 }
 
+// The workload in the form that runs now.
 void run (const bench::WorkloadInfo& w, const Options& o)
 {
     const long long samples = std::llround (o.seconds * bench::kRate);
@@ -93,22 +96,40 @@ void run (const bench::WorkloadInfo& w, const Options& o)
     const double median = bench::medianOf (cpu);
     const double best = bench::minimumOf (cpu);
     const double perVoiceSample = 1e9 / ((double) w.voices * (double) samples);
-    std::printf ("%d  %s\n", w.number, w.name);
-    std::printf ("   real-time factor  %8.2f median  %8.2f best", audio / median, audio / best);
+    std::printf ("   %-7s  real-time factor  %8.2f median  %8.2f best", formName (cpu::form()), audio / median,
+                 audio / best);
     std::printf ("   | ns per voice and sample  %7.2f median  %7.2f best\n", median * perVoiceSample,
                  best * perVoiceSample);
-    std::printf ("   CPU s per run     %8.3f median  %8.3f best", median, best);
-    std::printf ("   | wall s %.3f median; voices sounding at the end %d of %d\n", bench::medianOf (wall), voices,
-                 w.voices);
+    std::printf ("            CPU s per run     %8.3f median  %8.3f best", median, best);
+    std::printf ("   | wall s %.3f median; voices sounding at the end %d of %d; load average %s\n",
+                 bench::medianOf (wall), voices, w.voices, loadAverage().c_str());
 
     if (o.digest)
     {
         auto session = makeSession (w);
         uint64_t digest = kDigestStart;
         session->render (samples, &digest);
-        std::printf ("   output digest     0x%016" PRIx64 "\n", digest);
+        std::printf ("            output digest     0x%016" PRIx64 "\n", digest);
     }
     std::fflush (stdout);
+}
+
+// The forms of the list this processor has, each once (a form it lacks runs as the best below it).
+std::vector<cpu::Form> availableForms (const std::vector<cpu::Form>& wanted)
+{
+    std::vector<cpu::Form> forms;
+    for (cpu::Form f : wanted)
+    {
+        cpu::limitForm (f);
+        const cpu::Form runs = cpu::form();
+        bool seen = false;
+        for (cpu::Form g : forms)
+            seen = seen || g == runs;
+        if (! seen)
+            forms.push_back (runs);
+    }
+    cpu::limitForm (cpu::Form::avx512);
+    return forms;
 }
 } // namespace
 
@@ -133,7 +154,7 @@ int main (int argc, char** argv)
                 usage();
                 return 2;
             }
-            cpu::limitForm (f == "plain" ? cpu::Form::plain : (f == "avx2" ? cpu::Form::avx2 : cpu::Form::avx512));
+            o.forms = { f == "plain" ? cpu::Form::plain : (f == "avx2" ? cpu::Form::avx2 : cpu::Form::avx512) };
         }
         else if (a == "--digest")
             o.digest = true;
@@ -155,9 +176,13 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    std::printf ("VELMOR benchmark: %.0f Hz, %.1f s of audio per run, %d runs per workload, CPU time of the "
-                 "rendering thread\nhot loops in their %s form; load average at start: %s\n\n",
-                 bench::kRate, o.seconds, o.repeats, formName (cpu::form()), loadAverage().c_str());
+    const std::vector<cpu::Form> forms = availableForms (o.forms);
+    std::string formNames;
+    for (cpu::Form f : forms)
+        formNames += std::string (formNames.empty() ? "" : ", ") + formName (f);
+    std::printf ("VELMOR benchmark: %.0f Hz, %.1f s of audio per run, %d runs per workload and form, CPU time of "
+                 "the rendering thread\nhot loops in the forms %s; load average at start: %s\n\n",
+                 bench::kRate, o.seconds, o.repeats, formNames.c_str(), loadAverage().c_str());
 
     int status = 0;
     for (const auto& w : bench::workloads())
@@ -173,7 +198,13 @@ int main (int argc, char** argv)
             status = o.selected.empty() ? status : 1;
             continue;
         }
-        run (w, o);
+        std::printf ("%d  %s\n", w.number, w.name);
+        for (cpu::Form f : forms)
+        {
+            cpu::limitForm (f);
+            run (w, o);
+        }
+        cpu::limitForm (cpu::Form::avx512);
     }
     std::printf ("\nload average at end: %s\n", loadAverage().c_str());
     return status;

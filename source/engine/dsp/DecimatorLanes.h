@@ -14,32 +14,30 @@ namespace decimatorlanes
 namespace
 {
 // For each of count output samples n: the centre sample × 2^29 plus the taps from sample n on × their
-// coefficients, shifted and saturated to 32 bits (HalfbandDecimator's dotStereo).
+// coefficients, shifted and saturated to 32 bits (HalfbandDecimator's dotStereo). The lanes hold N consecutive
+// output samples, so that each coefficient meets N windows at once and no sum crosses the lanes. The last
+// vector's lanes beyond count read samples the line holds beyond the block (it is long enough) and are not
+// stored.
 template <class L>
 void dots (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR, const int32_t* centreL,
            const int32_t* centreR, int32_t* outL, int32_t* outR, int count) noexcept
 {
-    const int whole = numCoefs - numCoefs % L::N;
-    for (int n = 0; n < count; ++n)
+    using V = typename L::V;
+    const V centreWeight = L::splat (1 << 29);
+    const V lowest = L::splat (INT32_MIN), highest = L::splat (INT32_MAX);
+    for (int n = 0; n < count; n += L::N)
     {
-        const int32_t* windowL = tapsL + n;
-        const int32_t* windowR = tapsR + n;
-        auto accL = L::zero(), accR = L::zero();
-        for (int j = 0; j < whole; j += L::N)
+        V accL = L::mul (L::load (centreL + n), centreWeight);
+        V accR = L::mul (L::load (centreR + n), centreWeight);
+        for (int j = 0; j < numCoefs; ++j)
         {
-            const auto c = L::load (coefs + j);
-            accL = L::add (accL, L::mul (c, L::load (windowL + j)));
-            accR = L::add (accR, L::mul (c, L::load (windowR + j)));
+            const V c = L::splat (coefs[j]);
+            accL = L::add (accL, L::mul (c, L::load (tapsL + n + j)));
+            accR = L::add (accR, L::mul (c, L::load (tapsR + n + j)));
         }
-        uint64_t sumL = (uint64_t) ((int64_t) centreL[n] * (1 << 29)) + (uint64_t) L::sum (accL);
-        uint64_t sumR = (uint64_t) ((int64_t) centreR[n] * (1 << 29)) + (uint64_t) L::sum (accR);
-        for (int j = whole; j < numCoefs; ++j)
-        {
-            sumL += (uint64_t) ((int64_t) coefs[j] * windowL[j]);
-            sumR += (uint64_t) ((int64_t) coefs[j] * windowR[j]);
-        }
-        outL[n] = fx::clamp32 ((int64_t) sumL >> 30);
-        outR[n] = fx::clamp32 ((int64_t) sumR >> 30);
+        const int lanes = count - n < L::N ? count - n : L::N;
+        L::storeFirst (outL + n, L::minv (L::maxv (L::template sra<30> (accL), lowest), highest), lanes);
+        L::storeFirst (outR + n, L::minv (L::maxv (L::template sra<30> (accR), lowest), highest), lanes);
     }
 }
 } // namespace

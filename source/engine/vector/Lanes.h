@@ -14,7 +14,7 @@
 //   mulU(a, b)             the product of the low 32 bits read as unsigned values
 //   mulWide(a, b)          the low 64 bits of the product of 64-bit lanes
 //   sra<s>, srl<s>, shl<s> 64-bit shifts by a constant; srlv, sllv by each lane's own count
-//   sra32, shl32, srl32, min32, max32   on the low and the high 32 bits of each lane apart
+//   sra32, shl32, srl32, min32, max32, add32, sub32   on the low and the high 32 bits of each lane apart
 //   sext32(v)              the low 32 bits as a signed value; sextShift<s>(v) that shifted by s
 //   andv, xorv             bitwise
 //   gt, lt, eq, negative32 masks of signed comparisons (negative32: the low 32 bits' sign)

@@ -51,14 +51,19 @@ struct Avx2
                                           _mm256_mul_epu32 (a, _mm256_srli_epi64 (b, 32)));
         return _mm256_add_epi64 (low, _mm256_slli_epi64 (cross, 32));
     }
+    // The 64-bit shift from the two 32-bit halves: the low half from the logical 64-bit shift, the high half
+    // (s < 32) or both (s ≥ 32) from the arithmetic shifts of the high half.
     template <int s>
     static V sra (V a)
     {
+        static_assert (0 <= s && s < 64);
         if constexpr (s == 0)
             return a;
+        else if constexpr (s < 32)
+            return _mm256_blend_epi32 (_mm256_srli_epi64 (a, s), _mm256_srai_epi32 (a, s), 0xaa);
         else
-            return _mm256_or_si256 (_mm256_srli_epi64 (a, s),
-                                    _mm256_slli_epi64 (_mm256_cmpgt_epi64 (zero(), a), 64 - s));
+            return _mm256_blend_epi32 (_mm256_shuffle_epi32 (_mm256_srai_epi32 (a, s - 32), 0xf5),
+                                       _mm256_srai_epi32 (a, 31), 0xaa);
     }
     template <int s>
     static V srl (V a)
@@ -101,6 +106,8 @@ struct Avx2
     {
         return sext32 (sra32<s> (a));
     }
+    static V add32 (V a, V b) { return _mm256_add_epi32 (a, b); }
+    static V sub32 (V a, V b) { return _mm256_sub_epi32 (a, b); }
     static V min32 (V a, V b) { return _mm256_min_epi32 (a, b); }
     static V max32 (V a, V b) { return _mm256_max_epi32 (a, b); }
     static M negative32 (V a) { return _mm256_shuffle_epi32 (_mm256_srai_epi32 (a, 31), 0xa0); }

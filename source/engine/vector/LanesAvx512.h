@@ -83,6 +83,8 @@ struct Avx512
     {
         return _mm512_srai_epi64 (_mm512_slli_epi64 (a, 32), 32 + s);
     }
+    static V add32 (V a, V b) { return _mm512_add_epi32 (a, b); }
+    static V sub32 (V a, V b) { return _mm512_sub_epi32 (a, b); }
     static V min32 (V a, V b) { return _mm512_min_epi32 (a, b); }
     static V max32 (V a, V b) { return _mm512_max_epi32 (a, b); }
     static M negative32 (V a) { return _mm512_test_epi64_mask (a, _mm512_set1_epi64 (0x80000000ll)); }

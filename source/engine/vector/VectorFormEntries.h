@@ -61,7 +61,7 @@ using Lanes = lanes::VELMOR_FORM;
 // in its vectors too); false where the stage has done nothing and the plain form is to run.
 bool controlPass (Voice* const* voices, int m, const BlockParams& bp, GroupScratch& g, int j, int count) noexcept
 {
-    if (! vectorscope::control (bp))
+    if (! vectorscope::control (voices, m, bp))
         return false;
     controllanes::controlPass<Lanes> (voices, m, bp, g, j, count);
     return true;
@@ -87,7 +87,14 @@ bool outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
 
 // The form's table: every stage compiled for its instruction set.
 extern const VectorForm VELMOR_ENTRY (kVectorForm) = {
-    VELMOR_FORM_ID,       Lanes::N, controlPass, oscillatorPass, outputPass, decimatorlanes::dots<Lanes>,
+    VELMOR_FORM_ID,
+    Lanes::N,
+    controlPass,
+    oscillatorPass,
+    outputPass,
+    outputlanes::ladderInputs<Lanes>,
+    outputlanes::amplifiers<Lanes>,
+    decimatorlanes::dots<Lanes>,
     VELMOR_FORM_NARROWER,
 };
 

@@ -55,6 +55,11 @@ struct VectorForm
     // The output pass of a group whose rows hold at least `lanes` lanes.
     bool (*outputPass) (Voice* const* voices, int n, GroupScratch& g, const BlockParams& bp, int32_t* mixL,
                         int32_t* mixR, int count) noexcept;
+    // A lone voice's sub-samples (the ladder without resonance, VoiceOutputPass.cpp): the ladder's input stage of
+    // n sub-samples, and their amplifier, pan and mix.
+    void (*ladderInputs) (const int32_t* x, int32_t driveIn, int32_t* input, int n) noexcept;
+    void (*amplifiers) (const int32_t* tap, const int32_t* gain, const BlockParams& bp, int32_t panLeft,
+                        int32_t panRight, int32_t* mixL, int32_t* mixR, int n) noexcept;
     // The half-band decimators' dot products of count output samples.
     void (*decimatorDots) (const int32_t* coefs, int numCoefs, const int32_t* tapsL, const int32_t* tapsR,
                            const int32_t* centreL, const int32_t* centreR, int32_t* outL, int32_t* outR,

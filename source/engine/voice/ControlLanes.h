@@ -4,6 +4,8 @@
 // coefficient and amplifier gains), followed by the noise draws of the step's sub-samples. Each lane forms
 // exactly the values voiceStep, controlStep and drawNoise form for its voice, in the same order of random
 // draws; what happens rarely (new drift targets, the LFO delay's ramp) runs lane by lane in the plain code.
+// It runs where the control scope holds (VectorScope.h): there the one-poles' differences and the factors of
+// the pitch, cutoff and gain products fit 32 bits, so each product is one multiply of the lanes' low halves.
 // Included only by the files of the vector forms, between the target pragmas of their instruction set.
 
 #include "dsp/DspTables.h"
@@ -36,19 +38,20 @@ struct Ops : L
     using L::gt;
     using L::lt;
     using L::mul;
-    using L::mulWide;
     using L::select;
     using L::sext32;
     using L::splat;
     using L::sub;
 
-    // (a × b) >> 24 of lanes holding 32-bit values, and of 64-bit lanes.
+    // (a × b) >> 24 of lanes holding 32-bit values; mulLow24 leaves only its low 32 bits (the high halves are
+    // scratch), for products that are taken to 32 bits or feed a multiply.
     static V mulQ24 (V a, V b) { return L::template sra<24> (mul (a, b)); }
-    static V mulQ24Wide (V a, V b) { return L::template sra<24> (mulWide (a, b)); }
+    static V mulLow24 (V a, V b) { return L::template srl<24> (mul (a, b)); }
     static V clamp (V v, int64_t low, int64_t high) { return L::minv (L::maxv (v, splat (low)), splat (high)); }
 
-    // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits.
-    static V onePole (V s, V x, V c) { return sext32 (add (s, L::template sra<30> (mulWide (sub (x, s), c)))); }
+    // fx::onePole: s += (x − s) × c >> 30, kept to 32 bits. Within the control scope (VectorScope.h) x − s fits
+    // 32 bits, and of the shifted product only the low 32 bits count.
+    static V onePole (V s, V x, V c) { return sext32 (add (s, L::template srl<30> (mul (sub (x, s), c)))); }
 
     // fx::xorshift32 of states held as unsigned 32-bit values (the high halves stay zero); returns the new
     // state.
@@ -324,11 +327,14 @@ struct ControlLanes
         const V r5 = O::xorshift (random);
         jitter = O::onePole (jitter, O::template drawShifted<7> (r5), O::splat (jitterCoef));
 
+        // Within the control scope the wander and the slow values' shares fit 32 bits (only the low halves of
+        // their products count), and (D × w >> 24) >> 8 is D × w >> 32, which fits them too.
         const V D = O::splat (bp.driftAmount);
-        const V wander = O::add (O::mulQ24 (driftSlow[0], O::splat (1006633)), O::mulQ24 (jitter, O::splat (335544)));
-        commonDrift = O::sext32 (L::template sra<8> (O::mulQ24 (D, wander)));
-        dco1Drift = O::sext32 (L::template sra<8> (O::mulQ24 (D, O::mulQ24 (driftSlow[1], O::splat (1174405)))));
-        dco2Drift = O::sext32 (L::template sra<8> (O::mulQ24 (D, O::mulQ24 (driftSlow[2], O::splat (1174405)))));
+        const V wander =
+            O::add (O::mulLow24 (driftSlow[0], O::splat (1006633)), O::mulLow24 (jitter, O::splat (335544)));
+        commonDrift = L::template sra<32> (O::mul (D, wander));
+        dco1Drift = L::template sra<32> (O::mul (D, O::mulLow24 (driftSlow[1], O::splat (1174405))));
+        dco2Drift = L::template sra<32> (O::mul (D, O::mulLow24 (driftSlow[2], O::splat (1174405))));
     }
 
     // pitchToIncrement of the pitch sums (as 32-bit values); the base increment must lie below 2^40.
@@ -372,8 +378,9 @@ struct ControlLanes
         return O::sext32 (O::select (O::lt (j, last), between, t1));
     }
 
-    // voiceStep of step k, without the gains.
-    void step (const BlockParams& bp, const VoiceStepContext& x, int k) noexcept
+    // voiceStep of step k, without the gains, and the noise of its sub-samples into the rows from noiseRows
+    // (noiseStride apart).
+    void step (const BlockParams& bp, const VoiceStepContext& x, int k, int32_t* noiseRows, int noiseStride) noexcept
     {
         env1Out = env1.step();
         env2Out = env2.step();
@@ -416,6 +423,9 @@ struct ControlLanes
             pitch = O::sext32 (toward);
         }
         drift (bp, x.slowCoef, x.jitterCoef);
+        // The noise of the step's sub-samples draws from the random state right after the drift, as drawNoise
+        // does after voiceStep; drawn before the control values, its chain of draws overlaps them.
+        noise (bp.levelNoise, bp.factor, noiseRows, noiseStride);
         controlValues (bp);
     }
 
@@ -427,10 +437,10 @@ struct ControlLanes
                                O::add (commonDrift, O::mulQ24 (lfoRaw, O::splat (bp.vibratoDepth))));
         const V pitch1 = O::add (
             O::add (O::add (base, O::splat (bp.dco1Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco1LfoDepth))),
-            O::add (O::mulQ24Wide (env, O::splat (bp.dco1EnvDepth)), dco1Drift));
+            O::add (O::mulQ24 (env, O::splat (bp.dco1EnvDepth)), dco1Drift));
         const V pitch2 = O::add (
             O::add (O::add (base, O::splat (bp.dco2Offset)), O::mulQ24 (lfoDelayed, O::splat (bp.dco2LfoDepth))),
-            O::add (O::mulQ24Wide (env, O::splat (bp.dco2EnvDepth)), dco2Drift));
+            O::add (O::mulQ24 (env, O::splat (bp.dco2EnvDepth)), dco2Drift));
         inc1 = increment (pitch1, bp.baseIncrement);
         inc2 = increment (pitch2, bp.baseIncrement);
 
@@ -456,40 +466,44 @@ struct ControlLanes
 
         // Cutoff.
         const V filterEnv = O::mulQ24 (pick (bp.vcfEnvSource), filterEnvVelocity);
-        V c = O::add (O::splat (bp.cutoff), O::mulQ24Wide (O::splat (bp.vcfEnvDepth), filterEnv));
+        V c = O::add (O::splat (bp.cutoff), O::mulQ24 (O::splat (bp.vcfEnvDepth), filterEnv));
         c = O::add (c, O::mulQ24 (lfoDelayed, O::splat (bp.vcfLfoDepth)));
-        c = O::add (c, O::mulQ24Wide (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
+        c = O::add (c, O::mulQ24 (O::splat (bp.keyFollow), O::sub (pitch, O::splat (36 * 65536))));
         c = O::add (c, O::add (O::splat (bp.bendToVcf), O::mulQ24 (lfoRaw, O::splat (bp.wheelToVcf))));
         c = O::add (c, O::add (cutoffOffset, L::template shl<2> (commonDrift)));
         cutoffCoef = cutoffCoefficient (c, bp.cutoffCoefTable, bp.cutoffCoefSize);
 
         // amplifierTarget.
         V a = O::mulQ24 (O::splat (bp.vcaLevel), bp.ampFollowsGate ? gateOut : env2Out);
-        a = O::mulQ24Wide (a, velocityGain);
-        a = O::mulQ24Wide (a, unisonGain);
-        ampTarget = O::sext32 (O::mulQ24Wide (a, levelTrim));
+        a = O::mulQ24 (a, velocityGain);
+        a = O::mulQ24 (a, unisonGain);
+        ampTarget = O::sext32 (O::mulQ24 (a, levelTrim));
     }
 
-    // interpolatedGain of sub-sample m (1 … factor) of the step.
+    // interpolatedGain of sub-sample m (1 … factor) of the step, in the lanes' low halves (for the rows). The
+    // last sub-sample's is the target itself.
     V gainAt (int m, int factor) const noexcept
     {
+        if (m == factor)
+            return ampTarget;
         const V d = O::sub (ampTarget, ampGain);
         V dm = d;
         if (m == 2)
             dm = L::template shl<1> (d);
         else if (m == 3)
             dm = O::add (L::template shl<1> (d), d);
-        else if (m == 4)
-            dm = L::template shl<2> (d);
-        // The division truncates toward zero.
+        // The division truncates toward zero; of the quotient only the low 32 bits count.
         const V rounded = O::select (O::lt (dm, L::zero()), O::add (dm, O::splat (factor - 1)), dm);
-        const V q = factor == 4 ? L::template sra<2> (rounded) : L::template sra<1> (rounded);
-        return O::sext32 (O::add (ampGain, q));
+        const V q = factor == 4 ? L::template srl<2> (rounded) : L::template srl<1> (rounded);
+        return O::add (ampGain, q);
     }
 
-    // The noise of the step's sub-samples (noiseSources).
+    // The noise of the step's sub-samples (noiseSources). Only the low 32 bits of each lane count here: the
+    // draws, their difference (which fits them), the product's bits 24 to 55 and the sum are those of the
+    // plain code's 32-bit values.
     void noise (int32_t levelNoise, int factor, int32_t* rows, int stride) noexcept
     {
+        const V level = O::splat (levelNoise);
         for (int s = 0; s < factor; ++s)
         {
             V h = L::zero();
@@ -497,11 +511,11 @@ struct ControlLanes
             {
                 const V r1 = O::xorshift (random);
                 const V r2 = O::xorshift (random);
-                const V d = O::sub (O::template drawShifted<7> (r1), O::template drawShifted<9> (r2));
-                h = O::sext32 (O::mulQ24 (O::splat (levelNoise), d));
+                const V d = L::sub32 (L::template sra32<7> (r1), L::template sra32<9> (r2));
+                h = L::template srl<24> (O::mul (level, d));
             }
             const V r3 = O::xorshift (random);
-            L::storeFirst (rows + s * stride, O::add (h, O::template drawShifted<21> (r3)), count);
+            L::storeFirst (rows + s * stride, L::add32 (h, L::template sra32<21> (r3)), count);
         }
     }
 };
@@ -515,7 +529,7 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Group
     ControlLanes<L> c (voices, count);
     for (int k = 0; k < steps; ++k)
     {
-        c.step (bp, x, k);
+        c.step (bp, x, k, g.noise (k * factor) + j, g.lanes);
         L::storeFirst ((int32_t*) g.inc1 (k) + j, c.inc1, count);
         L::storeFirst ((int32_t*) g.inc2 (k) + j, c.inc2, count);
         L::storeFirst ((int32_t*) g.pwThreshold (k) + j, c.pwThreshold, count);
@@ -524,7 +538,6 @@ void controlBlock (Voice* const* voices, int count, const BlockParams& bp, Group
         for (int m = 1; m <= factor; ++m)
             L::storeFirst (g.gain (k * factor + m - 1) + j, c.gainAt (m, factor), count);
         c.ampGain = c.ampTarget;
-        c.noise (bp.levelNoise, factor, g.noise (k * factor) + j, g.lanes);
     }
     c.store();
 }

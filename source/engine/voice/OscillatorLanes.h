@@ -80,9 +80,10 @@ struct Run
         {
             case wave::saw:
             {
+                // The bend fits 32 bits and the result is taken to them: only the products' low halves count.
                 const V r = L::sub (L::template srl<7> (phase), L::splat (fx::kOneQ24));
-                const V bend = L::sub (L::template sra<24> (L::mul (r, r)), L::splat (5592405));
-                return L::sext32 (L::add (r, L::template sra<24> (L::mul (bend, curvature))));
+                const V bend = L::sub (L::template srl<24> (L::mul (r, r)), L::splat (5592405));
+                return L::sext32 (L::add (r, L::template srl<24> (L::mul (bend, curvature))));
             }
             case wave::pulse:
                 return L::sub (L::select (L::lt (phase, threshold), L::splat (1 << 25), L::zero()),
@@ -94,7 +95,7 @@ struct Run
             {
                 const V sum = L::add (naive (wave::pulse, phase, threshold, curvature),
                                       naive (wave::saw, phase, threshold, curvature));
-                return L::sext32 (L::template sra<24> (L::mul (sum, L::splat (oscdetail::kSawPulseGain))));
+                return L::sext32 (L::template srl<24> (L::mul (sum, L::splat (oscdetail::kSawPulseGain))));
             }
             default: // TRI
             {
@@ -283,14 +284,14 @@ void oscillatorBlock (Voice* const* voices, int count, const BlockParams& bp, Gr
                 }
             }
 
-        // The mixer sums of the step's sub-samples.
+        // The mixer sums of the step's sub-samples, taken to 32 bits: only the low halves of the products count.
         const V level2 = L::loadFirst (g.dco2Level (k) + j, count);
         for (int m = 0; m < factor; ++m)
         {
             const int i = k * factor + m;
-            V h = L::add (L::template sra<24> (L::mul (level2, L::load (out2[m]))),
-                          L::template sra<24> (L::mul (L::load (out1[m]), level1)));
-            h = L::add (h, L::template sra<24> (L::mul (L::load (outSub[m]), levelSub)));
+            V h = L::add (L::template srl<24> (L::mul (level2, L::load (out2[m]))),
+                          L::template srl<24> (L::mul (L::load (out1[m]), level1)));
+            h = L::add (h, L::template srl<24> (L::mul (L::load (outSub[m]), levelSub)));
             L::storeFirst (g.mix (i) + j, L::add (h, L::loadFirst (g.noise (i) + j, count)), count);
         }
     }

@@ -278,5 +278,55 @@ void outputPass (Voice* const* voices, int n, GroupScratch& g, const BlockParams
             break;
     }
 }
+// A lone voice without resonance (VoiceOutputPass.cpp): the lanes hold its consecutive sub-samples instead of
+// voices, for the stages before and after the ladder's pipeline. The last vector of n sub-samples holds fewer.
+
+// The ladder's input stage of n sub-samples of x (ladderInputWithoutFeedback): the driven input through the
+// asymmetric tanh.
+template <class L>
+void ladderInputs (const int32_t* x, int32_t driveIn, int32_t* input, int n) noexcept
+{
+    using P = Pass<L>;
+    const typename L::V drive = L::splat (driveIn);
+    for (int i = 0; i < n; i += L::N)
+    {
+        const int lanes = n - i < L::N ? n - i : L::N;
+        const typename L::V driven = P::template mulShift<24> (drive, L::loadFirst (x + i, lanes));
+        L::storeFirst (input + i, P::lookup (dspTables.tanhAsymTable, driven), lanes);
+    }
+}
+
+// The amplifier of n sub-samples of the ladder's output tap with their gains, panned and added into the mix
+// (32-bit sums that wrap as the mix buffers do).
+template <class L>
+void amplifiers (const int32_t* tap, const int32_t* gain, const BlockParams& bp, int32_t panLeft, int32_t panRight,
+                 int32_t* mixL, int32_t* mixR, int n) noexcept
+{
+    using P = Pass<L>;
+    using V = typename L::V;
+    const typename P::Settings S {
+        L::zero(), L::zero(), L::zero(), L::zero(), L::zero(), L::splat (bp.resonanceComp), L::splat (bp.driveOut),
+        false
+    };
+    const V left = L::splat (panLeft), right = L::splat (panRight);
+    for (int i = 0; i < n; i += L::N)
+    {
+        const int lanes = n - i < L::N ? n - i : L::N;
+        const V y = L::loadFirst (tap + i, lanes), g = L::loadFirst (gain + i, lanes);
+        V o;
+        if (! P::amplifierOutOfRange (y))
+            o = P::amplifier (S, y, g);
+        else
+        {
+            const lanes::Unpacked<L> ys (y), gains (g);
+            alignas (64) int64_t values[L::N];
+            for (int j = 0; j < L::N; ++j)
+                values[j] = amplifierOut ((int32_t) ys[j], bp.resonanceComp, bp.driveOut, (int32_t) gains[j]);
+            o = L::load64 (values);
+        }
+        L::storeFirst (mixL + i, L::add (L::loadFirst (mixL + i, lanes), P::template mulShift<24> (o, left)), lanes);
+        L::storeFirst (mixR + i, L::add (L::loadFirst (mixR + i, lanes), P::template mulShift<24> (o, right)), lanes);
+    }
+}
 } // namespace
 } // namespace outputlanes

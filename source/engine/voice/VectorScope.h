@@ -4,6 +4,8 @@
 // form (VectorForms.h) and runs the plain form otherwise; the output is the same either way.
 
 #include "voice/BlockParams.h"
+#include "voice/Drift.h"
+#include "voice/Envelope.h"
 #include "voice/Mixer.h"
 #include "voice/Oscillator.h"
 #include "voice/Voice.h"
@@ -19,10 +21,41 @@ constexpr int64_t kLow32 = 0xffffffffll;
 // bits.
 constexpr int32_t kOutputLimit = 1 << 29;
 
-// The control step: the block parameters lie within what the lanes compute exactly.
-inline bool control (const BlockParams& bp) noexcept
+// One-pole coefficients and the values the control step's one-poles and gain products start from: within
+// these the differences and products the lanes form fit their 32-bit halves, and stay so through a chunk (a
+// one-pole with a coefficient of at most 1.0 moves only between its state and its target).
+constexpr int32_t kControlLimit = 1 << 30;
+constexpr int32_t kGainLimit = 1 << 26;
+constexpr int32_t kLevelLimit = 1 << 24;
+
+// The control step of m voices: the block parameters and the voices' states lie within what the lanes
+// compute exactly.
+inline bool control (Voice* const* voices, int m, const BlockParams& bp) noexcept
 {
-    return bp.baseIncrement >= 0 && (bp.baseIncrement >> 8) <= kLow32 && bp.cutoffCoefSize >= 2;
+    auto coefficient = [] (int32_t c) { return c >= 0 && c <= kControlLimit; };
+    auto within = [] (int32_t v, int32_t limit) { return v >= -limit && v <= limit; };
+    auto envelope = [&] (const Envelope& e)
+    {
+        return e.level >= 0 && e.level <= kControlLimit && e.sustain >= 0 && e.sustain <= kControlLimit
+            && coefficient (e.attackCoef) && coefficient (e.decayCoef) && coefficient (e.releaseCoef);
+    };
+    if (! (bp.baseIncrement >= 0 && (bp.baseIncrement >> 8) <= kLow32 && bp.cutoffCoefSize >= 2
+           && coefficient (bp.glideCoef) && coefficient (driftSlowCoefficient (bp))
+           && coefficient (driftJitterCoefficient (bp)) && within (bp.vcaLevel, kLevelLimit)))
+        return false;
+    for (int j = 0; j < m; ++j)
+    {
+        const Voice& v = *voices[j];
+        bool inside = envelope (v.env1) && envelope (v.env2) && envelope (v.gateEnv) && within (v.pitch, kControlLimit)
+            && within (v.targetPitch, kControlLimit) && within (v.jitter, kControlLimit)
+            && within (v.velocityGain, kGainLimit) && within (v.unisonGain, kGainLimit)
+            && within (v.levelTrim, kGainLimit);
+        for (int i = 0; i < 3; ++i)
+            inside = inside && within (v.driftSlow[i], kControlLimit) && within (v.driftTarget[i], kControlLimit);
+        if (! inside)
+            return false;
+    }
+    return true;
 }
 
 // The oscillators: X-MOD OFF and no NOISE waveform among the oscillators that run (a NOISE oscillator has an

@@ -196,6 +196,13 @@ void oscillatorPass (Voice& v, const BlockParams& bp, GroupScratch& g, int j, in
     const int32_t depth = bp.xmodDepth, level1 = bp.levelD1, levelSub = subRuns ? bp.levelSub : 0;
     int32_t* mix = g.mix (0) + j;
     const int32_t* noise = g.noise (0) + j;
+    if (mode != xmod::ring && ! dco2Runs && ! subRuns)
+    {
+        // DCO-1 alone: the sum below without its terms of 0.
+        for (int i = 0; i < n; ++i)
+            mix[i * lanes] = (int32_t) (fx::mulQ24 (o.d1[i], level1) + noise[i * lanes]);
+        return;
+    }
     for (int k = 0; k < count; ++k)
     {
         const int32_t level2 = g.dco2Level (k)[j];
